@@ -1,0 +1,9 @@
+#include "app/Registration.h"
+
+#include "platform/data/TypeRegistry.h"
+
+namespace hurtle {
+
+void RegisterAllTypes(TypeRegistry& registry) { (void)registry; }
+
+}  // namespace hurtle

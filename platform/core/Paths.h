@@ -1,0 +1,25 @@
+#pragma once
+/// Where the game keeps its files. By default the XDG directories: data (settings store, analytics)
+/// in $XDG_DATA_HOME/hurtle, logs in $XDG_STATE_HOME/hurtle, preferences in $XDG_CONFIG_HOME/hurtle,
+/// with the usual ~/.local/share, ~/.local/state and ~/.config fallbacks. SetDataRoot (--data-dir)
+/// puts all three under one folder. Folders are created on first use.
+#include <string>
+
+namespace hurtle {
+
+class Paths {
+ public:
+  /// All three folders under `dir` (dir/data, dir/state, dir/config). Empty: back to XDG.
+  static void SetDataRoot(const std::string& dir);
+  static std::string DataDir();
+  static std::string StateDir();
+  static std::string ConfigDir();
+  /// The folder holding scenes/ and Resources/. Found once: HURTLE_ASSETS, then next to the
+  /// executable (../share/hurtle/assets, ./assets), then the source tree the build came from.
+  static std::string AssetsDir();
+  static void SetAssetsDir(const std::string& dir);
+  /// Creates `dir` with its parents; false (and a log line) when that fails.
+  static bool EnsureDir(const std::string& dir);
+};
+
+}  // namespace hurtle

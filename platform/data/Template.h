@@ -1,0 +1,69 @@
+#pragma once
+/// A template: a tree of scene objects with their components and designer fields, read from a JSON
+/// file and validated once. Instantiate builds a copy in a scene; every reference inside the template
+/// points into the copy.
+///
+/// File form:
+///   {"name": "Bomb", "tag": "Untagged", "layer": "Default", "active": true,
+///    "position": [0, 0], "angle": 0, "scale": [1, 1],
+///    "components": [{"type": "RigidBody", "mass": 2}, ...],
+///    "children": [ ...objects... ]}
+/// A child may instead name another template: {"template": "Items/Bomb", "name": ..., "position": ...,
+/// "override": {"Bomb": {"tags": ["Ragdoll"]}}} copies that template there, with fields of its root's
+/// components overridden.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/data/Data.h"
+#include "platform/data/FieldCodec.h"
+
+namespace hurtle {
+
+class Scene;
+class SceneObject;
+class Template;
+
+class Template {
+ public:
+  /// Parses and validates. On failure returns nullptr and sets `error` to "<file>: <json path>: <what>".
+  static std::shared_ptr<const Template> FromFile(const std::string& file, std::string& error);
+  /// `name` identifies it in messages and in references (the resource path for resource templates).
+  static std::shared_ptr<const Template> FromText(std::string_view json, const std::string& name, std::string& error);
+  static std::shared_ptr<const Template> FromData(Data root, const std::string& name, std::string& error);
+
+  /// Resource path ("Levels/00_Stairs") or file name.
+  const std::string& name() const { return name_; }
+  const std::string& file() const { return file_; }
+  /// The root object's "name".
+  const std::string& objectName() const { return objectName_; }
+  const Data& data() const { return root_; }
+
+  /// Builds a copy under `parent` (nullptr: the scene root) at the template's own pose. The copy's
+  /// components get OnCreate/OnEnable after the whole copy is built. Never fails for a validated template.
+  SceneObject* Instantiate(Scene& scene, SceneObject* parent = nullptr) const;
+  /// The same at a world position and angle (degrees).
+  SceneObject* Instantiate(Scene& scene, SceneObject* parent, Vec3 position, float angle) const;
+  /// For scene files ({"scene": true, "children": [...]}): builds the children straight under the
+  /// scene root; references are paths from the scene root.
+  void InstantiateAsScene(Scene& scene) const;
+  bool isScene() const { return isScene_; }
+
+ private:
+  Template() = default;
+  friend class TemplateBuilder;
+  friend class Resources;
+  std::string name_, file_, objectName_;
+  Data root_;
+  bool isScene_ = false;
+};
+
+template <>
+struct AssetLoader<Template> {
+  /// `name` is a resource path below assets/Resources, without ".json".
+  static std::shared_ptr<const Template> Load(std::string_view name, std::string& error);
+  static std::string NameOf(const Template& t) { return t.name(); }
+};
+
+}  // namespace hurtle
