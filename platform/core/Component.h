@@ -40,6 +40,8 @@ class Component : public Object {
 
   /// Defers destruction of this component to the end of the frame.
   void Destroy();
+  /// Destroy was called (the component is still readable until the end of the frame).
+  bool destroyQueued() const { return destroyQueued_; }
 
   RoutineId StartRoutine(Routine routine);
   void StopRoutine(RoutineId id);

@@ -23,6 +23,12 @@ const Data* Data::find(std::string_view key) const {
   return nullptr;
 }
 
+Data* Data::findMutable(std::string_view key) {
+  for (auto& [k, v] : items_)
+    if (k == key) return &v;
+  return nullptr;
+}
+
 void Data::set(std::string key, Data value) {
   if (kind_ == Kind::Null) kind_ = Kind::Object;
   for (auto& [k, v] : items_) {

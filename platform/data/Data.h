@@ -55,6 +55,8 @@ class Data {
   const std::vector<Data>& elements() const { return elements_; }
   std::size_t size() const { return kind_ == Kind::Object ? items_.size() : elements_.size(); }
   const Data& operator[](std::size_t i) const { return elements_[i]; }
+  Data& at(std::size_t i) { return elements_[i]; }
+  Data* findMutable(std::string_view key);
   void push_back(Data v) { elements_.push_back(std::move(v)); }
 
   /// Object members in file order (empty for other kinds).

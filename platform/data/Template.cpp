@@ -327,6 +327,20 @@ std::shared_ptr<const Template> Template::FromFile(const std::string& file, std:
   return t;
 }
 
+bool Template::SetRootField(std::string_view componentType, std::string field, Data value) const {
+  Data* comps = root_.findMutable("components");
+  if (!comps || !comps->isArray()) return false;
+  for (std::size_t i = 0; i < comps->size(); ++i) {
+    Data& c = comps->at(i);
+    const Data* type = c.find("type");
+    if (type && type->isString() && type->asString() == componentType) {
+      c.set(std::move(field), std::move(value));
+      return true;
+    }
+  }
+  return false;
+}
+
 SceneObject* Template::Instantiate(Scene& scene, SceneObject* parent) const {
   std::vector<std::string> errors;
   SceneObject* root = Build(*this, scene, parent, false, errors);

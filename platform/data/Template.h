@@ -40,6 +40,11 @@ class Template {
   const std::string& objectName() const { return objectName_; }
   const Data& data() const { return root_; }
 
+  /// Sets a designer field of a component on the root (the first of that type) in the template
+  /// itself, so every later copy carries it from its creation on. The game writes a level's catalogue
+  /// index this way. False when the root has no such component; the value is checked at the next copy.
+  bool SetRootField(std::string_view componentType, std::string field, Data value) const;
+
   /// Builds a copy under `parent` (nullptr: the scene root) at the template's own pose. The copy's
   /// components get OnCreate/OnEnable after the whole copy is built. Never fails for a validated template.
   SceneObject* Instantiate(Scene& scene, SceneObject* parent = nullptr) const;
@@ -55,7 +60,7 @@ class Template {
   friend class TemplateBuilder;
   friend class Resources;
   std::string name_, file_, objectName_;
-  Data root_;
+  mutable Data root_;  // SetRootField writes game-owned fields into it
   bool isScene_ = false;
 };
 

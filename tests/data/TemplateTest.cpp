@@ -118,6 +118,16 @@ TEST_F(Registered, CopyReferencesPointIntoTheCopy) {
   EXPECT_EQ(type->FindField("other")->encode(*pb).asString(), b->Path() + "/Body/Head:Part");
 }
 
+TEST_F(Registered, RootFieldWrittenIntoTheTemplateReachesLaterCopies) {
+  auto t = Load(R"({"components": [{"type": "Part", "hits": 1}]})");
+  SceneObject* before = t->Instantiate(scene);
+  EXPECT_TRUE(t->SetRootField("Part", "hits", Data(4)));
+  EXPECT_FALSE(t->SetRootField("Missing", "hits", Data(4)));
+  SceneObject* after = t->Instantiate(scene);
+  EXPECT_EQ(before->GetComponent<Part>()->hits, 1);
+  EXPECT_EQ(after->GetComponent<Part>()->hits, 4);
+}
+
 TEST_F(Registered, DestroyedTargetIsSkippedByDesignerEvents) {
   auto t = Load(kFigure);
   SceneObject* a = t->Instantiate(scene);
