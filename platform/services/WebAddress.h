@@ -1,0 +1,17 @@
+#pragma once
+/// Checks for addresses that leave the game (browser, HTTP requests, the analytics endpoint).
+#include <string>
+#include <string_view>
+
+namespace hurtle {
+
+class WebAddress {
+ public:
+  /// True for "http://host..." or "https://host..." (scheme in any case) with a non-empty host and no
+  /// spaces or control characters. Everything else (file:, javascript:, mailto:, a bare path) is false.
+  static bool IsHttp(std::string_view address);
+  /// "scheme://host" only, for log lines: paths, queries and user names may carry secrets.
+  static std::string ForLog(std::string_view address);
+};
+
+}  // namespace hurtle

@@ -1,0 +1,108 @@
+#pragma once
+/// The persistent key-value settings store: integers and strings under string keys, in one SQLite file.
+///
+/// Durability: every write is its own transaction, committed before the call returns. The database runs in
+/// WAL mode with synchronous=FULL, so a returned write survives both a killed process (the WAL is in the OS
+/// page cache) and a power loss (the WAL is fsynced at each commit). NORMAL would lose the last commits on a
+/// power loss; the game writes rarely (a coin payment, a purchase), so the fsync per write is affordable.
+///
+/// Types: a key holds either an integer or a string; Set of the other type replaces it. Reads never convert:
+/// GetInt of a key holding a string, GetString of a key holding an integer, and GetInt of an integer outside
+/// int's range all return the default. HasKey is true for a key of either type.
+///
+/// Failures never stop the game. A file that is not a database or fails its integrity check is renamed to
+/// "<name>.damaged-<YYYYMMDD-HHMMSS>" (never deleted) with a log line, and a fresh file starts. A file or
+/// folder that cannot be opened for writing (read-only folder, no space to create it) gives a log line and
+/// an in-memory store for the run. A write that fails later (full disk, I/O error) is logged once, kept in
+/// memory so that this run reads back what it wrote, and retried with every following write.
+///
+/// Keys and values are always bound as statement parameters. Owned and used by the main thread.
+/// Keys beginning "services." belong to the platform's outside services; the game's keys never contain a dot.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hurtle {
+
+class SettingsStore {
+ public:
+  /// Opens or creates the database file (and its folder); see the header comment for damaged files.
+  /// Never returns null: falls back to an in-memory store when the file cannot be used.
+  static std::unique_ptr<SettingsStore> Open(const std::string& path);
+  /// A store that lives only as long as the object (tests, the driver).
+  static std::unique_ptr<SettingsStore> OpenInMemory();
+  /// Paths::DataDir() + "/settings.sqlite".
+  static std::string DefaultPath();
+  /// The store the game uses, set by the app or a test. Aborts with a log line when none is set.
+  static SettingsStore& Current();
+  /// Does not take ownership; pass nullptr before destroying the current store.
+  static void SetCurrent(SettingsStore* store);
+
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  /// An absent key, or one that does not hold an int in int's range, reads as `defaultValue`.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  void SetInt(std::string_view key, int value);
+  /// An absent key, or one that holds an integer, reads as `defaultValue`.
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  void SetString(std::string_view key, std::string_view value);
+  /// Writes `value` only when the key holds exactly the string `expected`; true when it did. Lets two
+  /// processes sharing the file (the game and a delivery run) claim a record exactly once.
+  bool CompareAndSetString(std::string_view key, std::string_view expected, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  /// Deleting an absent key does nothing.
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  struct Entry {
+    std::string key;
+    bool isInt = false;
+    long long intValue = 0;
+    std::string stringValue;
+  };
+  /// Every entry whose key begins with `prefix` (all with an empty prefix), sorted by key (byte order).
+  std::vector<Entry> Dump(std::string_view prefix = {}) const;
+
+  /// True when the most recent write did not reach the file (the value is kept in memory for this run).
+  bool lastWriteFailed() const { return lastWriteFailed_; }
+  /// False for OpenInMemory and for the in-memory fallback of a file that could not be used.
+  bool persistent() const { return persistent_; }
+  /// The file in use; empty when in memory.
+  const std::string& path() const { return path_; }
+
+ private:
+  struct DbCloser {
+    void operator()(sqlite3* db) const;
+  };
+  struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const;
+  };
+  using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+  /// A write that did not reach the file: the value, or nullopt for a deletion.
+  using Pending = std::optional<Entry>;
+
+  SettingsStore(std::unique_ptr<sqlite3, DbCloser> db, std::string path);
+  bool Prepare();
+  bool Run(sqlite3_stmt* s, std::string_view what);
+  void Write(std::string_view key, Pending value);
+  bool WriteToFile(std::string_view key, const Pending& value);
+  void RetryPending();
+  std::optional<Entry> Read(std::string_view key) const;
+
+  std::unique_ptr<sqlite3, DbCloser> db_;
+  std::string path_;
+  bool persistent_ = false;
+  bool lastWriteFailed_ = false;
+  Stmt get_, set_, cas_, delete_, deleteAll_, dump_;
+  std::map<std::string, Pending, std::less<>> pending_;
+};
+
+}  // namespace hurtle
