@@ -1,0 +1,99 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/render/Affine2.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Painter.h"
+#include "platform/render/Sprite.h"
+
+namespace hurtle {
+
+void MeshRenderer::Draw(Painter& painter, const Affine2& worldToPixel) {
+  if (!mesh_ || mesh_->triangles.empty()) return;
+  if (!mesh_->IsValid()) {
+    LogOnce(fmt::format("bad-mesh-{}", object().Path()), LogLevel::Error,
+            fmt::format("mesh of {} has indices or lists that do not match its vertices", object().Path()));
+    return;
+  }
+  const Affine2 m = worldToPixel * Affine2::Of(transform());
+  TextureInfo tex;
+  if (texture) tex = painter.TextureOf(*texture);
+  painter.UseTexture(tex);
+  const bool textured = tex && !mesh_->uv.empty();
+  const Mesh& mesh = *mesh_;
+  for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+    Corner tri[3];
+    for (int k = 0; k < 3; ++k) {
+      const auto i = static_cast<std::size_t>(mesh.triangles[t + static_cast<std::size_t>(k)]);
+      const Color vc = mesh.colors.empty() ? Color::White() : mesh.colors[i];
+      tri[k] = {mesh.vertices[i].xy(), textured ? mesh.uv[i] : Vec2{},
+                {vc.r * color.r, vc.g * color.g, vc.b * color.b, vc.a * color.a}};
+    }
+    if (textured) {
+      EmitClipped(painter, m, tri);
+    } else {
+      const int a = painter.AddVertex(m.Apply(tri[0].pos), tri[0].color);
+      painter.AddVertex(m.Apply(tri[1].pos), tri[1].color);
+      painter.AddVertex(m.Apply(tri[2].pos), tri[2].color);
+      painter.AddTriangle(a, a + 1, a + 2);
+    }
+  }
+}
+
+// SDL clamps texture coordinates to the picture, so repetition is made by cutting each triangle
+// along the whole-number lines of u and v and shifting every piece back into [0, 1].
+void MeshRenderer::EmitClipped(Painter& painter, const Affine2& m, const Corner (&tri)[3]) {
+  polyA_.assign(tri, tri + 3);
+  auto clip = [&](int axis, float line, bool keepBelow) {
+    polyB_.clear();
+    auto coord = [axis](const Corner& c) { return axis == 0 ? c.uv.x : c.uv.y; };
+    for (std::size_t i = 0; i < polyA_.size(); ++i) {
+      const Corner& p = polyA_[i];
+      const Corner& q = polyA_[(i + 1) % polyA_.size()];
+      const bool pin = keepBelow ? coord(p) <= line : coord(p) >= line;
+      const bool qin = keepBelow ? coord(q) <= line : coord(q) >= line;
+      if (pin) polyB_.push_back(p);
+      if (pin != qin) {
+        const float t = (line - coord(p)) / (coord(q) - coord(p));
+        polyB_.push_back({Vec2::Lerp(p.pos, q.pos, t), Vec2::Lerp(p.uv, q.uv, t), Color::Lerp(p.color, q.color, t)});
+      }
+    }
+  };
+  float minU = tri[0].uv.x, maxU = minU, minV = tri[0].uv.y, maxV = minV;
+  for (const Corner& c : tri) {
+    minU = std::min(minU, c.uv.x);
+    maxU = std::max(maxU, c.uv.x);
+    minV = std::min(minV, c.uv.y);
+    maxV = std::max(maxV, c.uv.y);
+  }
+  // A picture repeated more than 64 times over one triangle is not worth the pieces.
+  if ((maxU - minU) * (maxV - minV) > 64.f) {
+    maxU = std::min(maxU, std::floor(minU) + 8.f);
+    maxV = std::min(maxV, std::floor(minV) + 8.f);
+  }
+  const std::vector<Corner> whole = polyA_;
+  for (float u0 = std::floor(minU); u0 < maxU; u0 += 1.f) {
+    for (float v0 = std::floor(minV); v0 < maxV; v0 += 1.f) {
+      polyA_ = whole;
+      clip(0, u0, false);
+      polyA_.swap(polyB_);
+      clip(0, u0 + 1, true);
+      polyA_.swap(polyB_);
+      clip(1, v0, false);
+      polyA_.swap(polyB_);
+      clip(1, v0 + 1, true);
+      if (polyB_.size() < 3) continue;
+      int first = -1;
+      for (const Corner& c : polyB_) {
+        // uv's v runs up; the picture's rows run down.
+        const int idx = painter.AddVertex(m.Apply(c.pos), c.color, {c.uv.x - u0, 1.f - (c.uv.y - v0)});
+        if (first < 0) first = idx;
+      }
+      for (int k = 1; k + 1 < static_cast<int>(polyB_.size()); ++k) painter.AddTriangle(first, first + k, first + k + 1);
+    }
+  }
+}
+
+}  // namespace hurtle

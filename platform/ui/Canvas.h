@@ -1,0 +1,60 @@
+#pragma once
+/// The root of a piece of interface, drawn over the world. Its rectangle is the whole screen in
+/// reference pixels: the screen scaled by ReferenceScale (1920 × 1080 reference, width and height
+/// matched half and half). Its object is placed at the screen centre with that scale, so world
+/// positions below it are screen pixels (y up). Canvases draw in ascending sortingOrder; elements
+/// inside a canvas draw in hierarchy order (later siblings on top).
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace hurtle {
+
+class Painter;
+class Graphic;
+
+class Canvas : public Component {
+ public:
+  // Designer fields.
+  int sortingOrder = 0;
+  Vec2 referenceResolution{1920, 1080};
+  /// 0 fits the reference width, 1 the height, in between blends (logarithmically).
+  float matchWidthOrHeight = 0.5f;
+
+  /// Screen pixels per reference pixel, after the last layout.
+  float scaleFactor() const { return scale_; }
+  /// Size in reference pixels, after the last layout.
+  Vec2 size() const { return size_; }
+
+  /// Places the canvas for a screen of `width` × `height` pixels and lays out everything below it
+  /// (inactive objects too, so their positions are right when they are shown).
+  void Layout(int width, int height);
+  /// Draws this canvas's active graphics.
+  void Draw(Painter& painter);
+  /// Active, enabled graphics below the canvas in drawing order (for raycasts).
+  void CollectGraphics(std::vector<Graphic*>& out) const;
+
+  /// Root canvases of the scene (not nested in another canvas) that are active and enabled, in
+  /// drawing order.
+  static std::vector<Canvas*> RootCanvases(const Scene& scene);
+  /// Lays out every root canvas of the scene.
+  static void LayoutAll(const Scene& scene, int width, int height);
+  /// The renderer's interface pass: lays out and draws every root canvas.
+  static void DrawAll(Scene& scene, Painter& painter);
+  /// Lays out `object` and its subtree inside a parent rectangle.
+  static void LayoutSubtree(SceneObject& object, Vec2 parentSize, Vec2 parentPivot);
+  /// Screen size used before anything was drawn (the last one laid out, else 1920 × 1080).
+  static void LastScreenSize(int& width, int& height);
+
+  ~Canvas() override;
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  float scale_ = 1;
+  Vec2 size_{1920, 1080};
+};
+
+}  // namespace hurtle

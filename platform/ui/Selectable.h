@@ -1,0 +1,41 @@
+#pragma once
+/// Base of Button and Toggle: the interactable flag, the pressed state, and the colour tint of the
+/// target graphic (normal, pressed, disabled). The target graphic defaults to the Graphic on the
+/// same object.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace hurtle {
+
+class Graphic;
+
+class Selectable : public Component, public PointerHandler {
+ public:
+  // Designer fields.
+  bool interactable = true;
+  Ref<Graphic> targetGraphic;
+  Color normalColor = Color::White();
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+  void SetInteractable(bool on);
+  /// Interactable, enabled and active.
+  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  /// A pointer went down on it and has not been released.
+  bool isPressed() const { return pressed_; }
+
+  void OnCreate() override;
+  void OnFrame() override { ApplyTint(); }
+  void OnDisable() override;
+  void OnPointerDown(const PointerEvent& e) override;
+  void OnPointerUp(const PointerEvent& e) override;
+
+ protected:
+  void ApplyTint();
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace hurtle

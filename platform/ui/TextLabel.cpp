@@ -1,0 +1,77 @@
+#include "platform/ui/TextLabel.h"
+
+#include <cmath>
+#include <functional>
+
+#include "platform/render/Affine2.h"
+#include "platform/render/Painter.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UiRect.h"
+
+namespace hurtle {
+
+namespace {
+
+std::uint64_t TextKey(const std::string& text, int pixelSize, int wrapWidth, int column, bool bold) {
+  std::uint64_t key = std::hash<std::string>{}(text);
+  key ^= (static_cast<std::uint64_t>(pixelSize) << 40) ^ (static_cast<std::uint64_t>(wrapWidth) << 20) ^
+         (static_cast<std::uint64_t>(column) << 4) ^ (bold ? 8u : 0u) ^ 3u;
+  return key;
+}
+
+// Glyphs are drawn white and tinted when drawn, except off-screen, where tinting every pixel costs
+// more than keeping a copy drawn in the label's colour.
+TextureInfo TextTexture(Painter& painter, const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
+                        bool bold, Color& tint) {
+  std::uint64_t key = TextKey(text, pixelSize, wrapWidth, static_cast<int>(align), bold);
+  Color glyphs = Color::White();
+  if (painter.software() && tint.a >= 1.f) {
+    glyphs = tint;
+    tint = Color::White();
+    key ^= std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(glyphs.r * 255.f + 0.5f) << 16 |
+                                      static_cast<std::uint64_t>(glyphs.g * 255.f + 0.5f) << 8 |
+                                      static_cast<std::uint64_t>(glyphs.b * 255.f + 0.5f)) << 1;
+  }
+  return painter.Cached(key, [&]() -> SDL_Surface* {
+    Font* font = Font::Get(pixelSize, bold);
+    return font ? font->Render(text, wrapWidth, align, glyphs) : nullptr;
+  });
+}
+
+}  // namespace
+
+void TextLabel::DrawAt(Painter& painter, const std::string& text, float x, float y, int pixelSize, Color color,
+                       bool bold) {
+  if (text.empty()) return;
+  const TextureInfo tex = TextTexture(painter, text, pixelSize, 0, TextAlign::Left, bold, color);
+  painter.DrawTexture(tex, x, y, static_cast<float>(tex.width), static_cast<float>(tex.height), color);
+}
+
+void TextLabel::DrawUi(Painter& painter, const UiDrawContext& ctx) {
+  const UiRect* r = rect();
+  if (!r || text.empty()) return;
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ctx.canvasScale)));
+  const Vec2 lo = r->rectMin(), hi = r->rectMax();
+  const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+  const TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
+  const int wrapWidth = wrap ? std::max(1, static_cast<int>((hi.x - lo.x) * ctx.canvasScale)) : 0;
+
+  Color c = drawColor();
+  const TextureInfo tex = TextTexture(painter, text, pixelSize, wrapWidth, align, bold, c);
+  if (!tex) return;
+
+  // The texture is made at screen resolution; in local units it is that size over the canvas scale.
+  const float w = static_cast<float>(tex.width) / ctx.canvasScale, h = static_cast<float>(tex.height) / ctx.canvasScale;
+  const float x = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - w) * 0.5f : hi.x - w;
+  const float y = row == 0 ? hi.y - h : row == 1 ? (lo.y + hi.y - h) * 0.5f : lo.y;
+  const Affine2 m = LocalToPixel(ctx);
+  painter.UseTexture(tex);
+  const int i = painter.AddVertex(m.Apply({x, y + h}), c, {0, 0});
+  painter.AddVertex(m.Apply({x + w, y + h}), c, {1, 0});
+  painter.AddVertex(m.Apply({x + w, y}), c, {1, 1});
+  painter.AddVertex(m.Apply({x, y}), c, {0, 1});
+  painter.AddTriangle(i, i + 1, i + 2);
+  painter.AddTriangle(i, i + 2, i + 3);
+}
+
+}  // namespace hurtle

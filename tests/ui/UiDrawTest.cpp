@@ -1,0 +1,196 @@
+// Interface drawing read back from an off-screen picture: fills, colours, text, and canvas layout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "UiFixture.h"
+#include "platform/render/Painter.h"
+#include "platform/ui/TextLabel.h"
+
+namespace hurtle {
+namespace {
+
+using test::ExpectRgb;
+using test::UiHarness;
+
+constexpr Vec2 kCentre{960, 540};
+
+struct FillCase {
+  const char* what;
+  FillMethod method;
+  int origin;
+  bool clockwise;
+  float amount;
+  std::vector<std::pair<Vec2, bool>> probes;  // offset from the image centre, filled?
+};
+
+// Quadrant probes of a 400 × 400 image.
+const Vec2 TR{100, 100}, TL{-100, 100}, BL{-100, -100}, BR{100, -100};
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
+
+class ImageFill : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(ImageFill, CoversTheExpectedPart) {
+  const FillCase& c = GetParam();
+  UiHarness h;
+  Image* img = h.AddImage(&h.canvas->object(), "Bar", {0, 0}, {400, 400}, Color::Bytes(231, 91, 91));
+  img->type = ImageType::Filled;
+  img->fillMethod = c.method;
+  img->fillOrigin = c.origin;
+  img->fillClockwise = c.clockwise;
+  img->SetFillAmount(c.amount);
+  h.Frame();
+  for (auto [offset, filled] : c.probes) {
+    const Rgba p = h.AtScreen(kCentre + offset);
+    if (filled)
+      ExpectRgb(p, 231, 91, 91);
+    else
+      ExpectRgb(p, 0, 0, 0);
+    if (::testing::Test::HasFailure()) {
+      ADD_FAILURE() << c.what << ": probe at " << offset.x << ", " << offset.y;
+      return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, ImageFill,
+    ::testing::Values(
+        FillCase{"radial from top clockwise, a quarter", FillMethod::Radial360, 2, true, 0.25f,
+                 {{TR, true}, {TL, false}, {BL, false}, {BR, false}}},
+        FillCase{"radial from top anticlockwise, a quarter", FillMethod::Radial360, 2, false, 0.25f,
+                 {{TR, false}, {TL, true}, {BL, false}, {BR, false}}},
+        FillCase{"radial from bottom clockwise, half", FillMethod::Radial360, 0, true, 0.5f,
+                 {{TR, false}, {TL, true}, {BL, true}, {BR, false}}},
+        FillCase{"radial from right clockwise, three quarters", FillMethod::Radial360, 1, true, 0.75f,
+                 {{TR, false}, {TL, true}, {BL, true}, {BR, true}}},
+        // An eighth from the top: the wedge between 90 and 45 degrees.
+        FillCase{"radial eighth", FillMethod::Radial360, 2, true, 0.125f,
+                 {{Vec2{0, 150}.Rotated(-20), true}, {Vec2{0, 150}.Rotated(-60), false}, {{-20, 150}, false}}},
+        FillCase{"radial empty", FillMethod::Radial360, 0, true, 0.f, {{TR, false}, {BL, false}}},
+        FillCase{"radial full", FillMethod::Radial360, 0, true, 1.f, {{TR, true}, {TL, true}, {BL, true}, {BR, true}}},
+        FillCase{"horizontal from left, half", FillMethod::Horizontal, 0, true, 0.5f,
+                 {{{-190, 0}, true}, {{-10, 150}, true}, {{10, 0}, false}, {{190, 0}, false}}},
+        FillCase{"horizontal from right, a quarter", FillMethod::Horizontal, 1, true, 0.25f,
+                 {{{190, 0}, true}, {{110, 0}, true}, {{90, 0}, false}, {{-190, 0}, false}}},
+        FillCase{"vertical from bottom, half", FillMethod::Vertical, 0, true, 0.5f,
+                 {{{0, -190}, true}, {{0, 10}, false}}}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST(ImageFillAmount, IsClampedAndSimpleImagesIgnoreIt) {
+  UiHarness h;
+  Image* img = h.AddImage(&h.canvas->object(), "Plain", {0, 0}, {400, 400});
+  img->SetFillAmount(-2);
+  EXPECT_EQ(img->fillAmount, 0.f);
+  img->SetFillAmount(7);
+  EXPECT_EQ(img->fillAmount, 1.f);
+  img->fillAmount = 0.1f;  // type Simple: the whole rectangle
+  h.Frame();
+  ExpectRgb(h.AtScreen(kCentre + BL), 255, 255, 255);
+}
+
+TEST(TextLabelDraw, CyrillicTextDrawsInsideItsRectangleFromACachedTexture) {
+  UiHarness h;
+  auto* r = h.AddRect(&h.canvas->object(), "Label", {0, 0}, {800, 200});
+  auto* label = r->object().AddComponent<TextLabel>();
+  label->text = "Реклама отключена!";
+  label->fontSize = 64;
+  label->color = Color::Green();
+  h.Frame();
+  int inside = 0, outside = 0, greenish = 0;
+  for (int y = 0; y < 1080; y += 2)
+    for (int x = 0; x < 1920; x += 2) {
+      const Rgba p = h.At(x, y);
+      if (p.r == 0 && p.g == 0 && p.b == 0) continue;
+      const bool in = std::abs(x - 960) <= 400 && std::abs(y - 540) <= 100;
+      (in ? inside : outside)++;
+      if (p.g > 100 && p.r < 40 && p.b < 40) ++greenish;
+    }
+  EXPECT_GT(inside, 500) << "the label drew glyphs";
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(greenish, inside / 2) << "in the label's colour";
+
+  const std::size_t textures = h.renderer->painter().cachedTextureCount();
+  for (int i = 0; i < 5; ++i) h.Frame();
+  EXPECT_EQ(h.renderer->painter().cachedTextureCount(), textures) << "unchanged text reuses its texture";
+
+  label->SetText("");
+  h.Frame();
+  EXPECT_TRUE(h.IsBackground(960, 540));
+}
+
+TEST(TextLabelDraw, AlignmentPlacesTheTextInTheRectangle) {
+  UiHarness h;
+  auto* r = h.AddRect(&h.canvas->object(), "Label", {0, 0}, {1600, 600});
+  auto* label = r->object().AddComponent<TextLabel>();
+  label->text = "+25";
+  label->fontSize = 80;
+  auto inkColumns = [&](int x0, int x1, int y0, int y1) {
+    int ink = 0;
+    for (int y = y0; y < y1; y += 3)
+      for (int x = x0; x < x1; x += 3) ink += !h.IsBackground(x, y);
+    return ink;
+  };
+  label->alignment = TextAlignment::UpperLeft;
+  h.Frame();
+  EXPECT_GT(inkColumns(160, 560, 240, 400), 0);
+  EXPECT_EQ(inkColumns(1360, 1760, 680, 840), 0);
+  label->alignment = TextAlignment::LowerRight;
+  h.Frame();
+  EXPECT_EQ(inkColumns(160, 560, 240, 400), 0);
+  EXPECT_GT(inkColumns(1360, 1760, 680, 840), 0);
+}
+
+TEST(CanvasLayout, ScalesFromTheReferenceScreenAndFollowsAnchors) {
+  UiHarness h(1280, 720);  // two thirds of the reference resolution
+  auto* corner = h.AddRect(&h.canvas->object(), "Corner", {-20, -20}, {300, 100});
+  corner->anchorMin = corner->anchorMax = corner->pivot = {1, 1};
+  auto* strip = h.AddRect(&h.canvas->object(), "Strip", {0, 40}, {-40, 80});
+  strip->anchorMin = {0, 0};
+  strip->anchorMax = {1, 0};
+  strip->pivot = {0.5f, 0};
+  h.Frame();
+  EXPECT_NEAR(h.canvas->scaleFactor(), 2.f / 3.f, 1e-4f);
+  const Vec2 c = corner->ScreenCenter();
+  EXPECT_NEAR(c.x, 1280 - (20 + 150) * 2.f / 3.f, 0.05f);
+  EXPECT_NEAR(c.y, 720 - (20 + 50) * 2.f / 3.f, 0.05f);
+  EXPECT_NEAR(strip->size().x, 1920 - 40, 0.05f);
+  EXPECT_NEAR(strip->ScreenCenter().y, (40 + 40) * 2.f / 3.f, 0.05f);
+  EXPECT_TRUE(strip->ContainsScreenPoint({14, 30}));
+  EXPECT_FALSE(strip->ContainsScreenPoint({12, 30}));
+
+  // Code that moves the element through its transform moves it for good.
+  const Vec3 local = corner->transform().localPosition();
+  corner->transform().SetLocalPosition({local.x - 100, local.y, local.z});
+  h.Frame();
+  EXPECT_NEAR(corner->anchoredPosition().x, -120, 1e-3f);
+  EXPECT_NEAR(corner->ScreenCenter().x, c.x - 100 * 2.f / 3.f, 0.05f);
+  // A bigger screen keeps the anchored position and scales everything.
+  h.canvas->Layout(2560, 1440);
+  EXPECT_NEAR(corner->anchoredPosition().x, -120, 1e-3f);
+  EXPECT_NEAR(corner->ScreenCenter().x, 2560 - (120 + 150) * 4.f / 3.f, 0.05f);
+}
+
+TEST(CanvasLayout, LaterCanvasesAndLaterSiblingsDrawOnTop) {
+  UiHarness h;
+  h.AddImage(&h.canvas->object(), "Back", {0, 0}, {200, 200}, Color::Red());
+  h.AddImage(&h.canvas->object(), "Front sibling", {50, 0}, {200, 200}, Color::Green());
+  Canvas* under = h.AddCanvas(-1);
+  h.AddImage(&under->object(), "Under", {-150, 0}, {200, 200}, {0, 0, 1, 1});
+  h.Frame();
+  ExpectRgb(h.AtScreen(kCentre + Vec2{20, 0}), 0, 255, 0);
+  ExpectRgb(h.AtScreen(kCentre + Vec2{-80, 0}), 255, 0, 0);  // canvas order -1 is drawn first
+  ExpectRgb(h.AtScreen(kCentre + Vec2{-220, 0}), 0, 0, 255);
+  h.canvas->object().SetActive(false);
+  h.Frame();
+  ExpectRgb(h.AtScreen(kCentre + Vec2{-80, 0}), 0, 0, 255);
+}
+
+}  // namespace
+}  // namespace hurtle
