@@ -1,0 +1,12 @@
+#pragma once
+/// Motor settings of hinge and wheel joints.
+namespace hurtle {
+
+struct JointMotor {
+  /// Target speed of the joined body relative to the other, degrees per second, counter-clockwise.
+  float motorSpeed = 0.f;
+  /// The most torque the motor may use to reach it, kg·units²/s².
+  float maxMotorTorque = 10000.f;
+};
+
+}  // namespace hurtle
