@@ -19,10 +19,12 @@ b2Joint* HingeJoint::CreateNative(b2World& world, const Frame& f) {
   Connect(d, f);
   d.referenceAngle = f.referenceAngle;
   d.enableLimit = useLimits_;
-  d.lowerAngle = b2::ToRadians(limits_.min);
-  d.upperAngle = b2::ToRadians(limits_.max);
+  // Box2D measures this body against the connected one; our angles, limits and motor speeds are
+  // the connected body against this one (see the header), hence the sign flips at this boundary.
+  d.lowerAngle = b2::ToRadians(-limits_.max);
+  d.upperAngle = b2::ToRadians(-limits_.min);
   d.enableMotor = useMotor_;
-  d.motorSpeed = b2::ToRadians(motor_.motorSpeed);
+  d.motorSpeed = b2::ToRadians(-motor_.motorSpeed);
   d.maxMotorTorque = motor_.maxMotorTorque;
   return world.CreateJoint(&d);
 }
@@ -39,7 +41,7 @@ void HingeJoint::SetLimits(JointAngleLimits limits) {
   }
   if (limits.min > limits.max) std::swap(limits.min, limits.max);
   limits_ = limits;
-  if (joint_) Revolute(joint_)->SetLimits(b2::ToRadians(limits.min), b2::ToRadians(limits.max));
+  if (joint_) Revolute(joint_)->SetLimits(b2::ToRadians(-limits.max), b2::ToRadians(-limits.min));
 }
 
 void HingeJoint::SetUseMotor(bool on) {
@@ -50,16 +52,16 @@ void HingeJoint::SetUseMotor(bool on) {
 void HingeJoint::SetMotor(JointMotor motor) {
   if (!CheckMotor(motor)) return;
   motor_ = motor;
-  if (joint_) b2::SetMotor(*Revolute(joint_), motor);
+  if (joint_) b2::SetMotor(*Revolute(joint_), JointMotor{-motor.motorSpeed, motor.maxMotorTorque});
 }
 
-float HingeJoint::jointAngle() const { return joint_ ? b2::ToDegrees(Revolute(joint_)->GetJointAngle()) : 0.f; }
+float HingeJoint::jointAngle() const { return joint_ ? -b2::ToDegrees(Revolute(joint_)->GetJointAngle()) : 0.f; }
 
-float HingeJoint::jointSpeed() const { return joint_ ? b2::ToDegrees(Revolute(joint_)->GetJointSpeed()) : 0.f; }
+float HingeJoint::jointSpeed() const { return joint_ ? -b2::ToDegrees(Revolute(joint_)->GetJointSpeed()) : 0.f; }
 
 float HingeJoint::motorTorque() const {
   if (!joint_) return 0.f;
-  return Revolute(joint_)->GetMotorTorque(1.f / PhysicsWorld::Of(scene()).stepLength());
+  return -Revolute(joint_)->GetMotorTorque(1.f / PhysicsWorld::Of(scene()).stepLength());
 }
 
 }  // namespace hurtle

@@ -1,8 +1,10 @@
 #pragma once
 /// A pin between this object's body and the connected body (or the world) at `anchor`, free to
-/// turn, optionally limited and driven. The joint angle is this body's angle relative to the
-/// connected body's, minus what it was when the joint was first created: limits are relative to
-/// that pose.
+/// turn, optionally limited and driven. The joint angle is the connected body's angle relative to
+/// this body's, minus what it was when the joint was first created: limits are relative to that
+/// pose. A limb's hinge sits on the limb with its parent part connected, so bending the limb
+/// counter-clockwise makes the angle negative; the motor's speed is measured the same way (a
+/// positive speed turns this body clockwise against the connected one: a wheel rolls to +x).
 #include "platform/physics/Joint.h"
 #include "platform/physics/JointMotor.h"
 

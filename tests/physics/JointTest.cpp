@@ -66,9 +66,9 @@ TEST_F(JointTest, HingeLimitsOfZeroHoldTheFigureRigidAndRestoredLimitsLetItSwing
   for (int i = 0; i < 50; ++i) {
     Step();
     lowest = std::min(lowest, lower->transform().position().y);
-    mostBent = std::min(mostBent, shoulder->jointAngle());
+    mostBent = std::max(mostBent, shoulder->jointAngle());  // the arm turns clockwise: the torso, against it, anticlockwise
   }
-  EXPECT_LT(mostBent, -45.f);
+  EXPECT_GT(mostBent, 45.f);
   EXPECT_LT(lowest, 4.f);
 }
 
@@ -83,14 +83,14 @@ TEST_F(JointTest, MotorDrivesTheWheelAndSwitchedOffTheWheelRollsFree) {
     Body(w, BodyType::Dynamic, 0.5f);
     Circle(w, 0.4f)->SetFriction(1.f);
     wheels[i] = Hinge(w, chassisBody, {0, 0});
-    wheels[i]->SetMotor({-360.f, 1000.f});  // clockwise: rolls to the right
+    wheels[i]->SetMotor({360.f, 1000.f});  // the wheel clockwise against the chassis: rolls to the right
   }
   Step(25);  // settle on the ground with the motors off
   EXPECT_NEAR(chassisBody->velocity().x, 0.f, 0.05f);
 
   for (HingeJoint* w : wheels) w->SetUseMotor(true);
   Step(100);
-  EXPECT_NEAR(wheels[0]->jointSpeed(), -360.f, 10.f);
+  EXPECT_NEAR(wheels[0]->jointSpeed(), 360.f, 10.f);
   // One turn a second of a wheel of radius 0.4.
   const float rolling = 2 * kPi * 0.4f;
   EXPECT_NEAR(chassisBody->velocity().x, rolling, 0.1f * rolling);
@@ -121,7 +121,7 @@ TEST_F(JointTest, MotorSpeedIsInDegreesPerSecond) {
   hinge->SetUseMotor(true);
   Step(50);  // one second
   EXPECT_NEAR(hinge->jointSpeed(), 90.f, 0.5f);
-  EXPECT_NEAR(wheel->transform().angle(), 90.f, 3.f);
+  EXPECT_NEAR(wheel->transform().angle(), -90.f, 3.f);  // the hub turns +90 against the wheel
 }
 
 enum class Kind { Distance, Hinge, Fixed };
