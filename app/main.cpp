@@ -1,17 +1,25 @@
-// The hurtle program: the game in a window, or headless, plus the tool commands.
+// The hurtle program: the game in a window, one push headless, and the tool commands.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "Scripts/GameManager.h"
+#include "Scripts/Menu/DeveloperMode.h"
+#include "app/GameHost.h"
+#include "app/HeadlessPush.h"
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
-#include "platform/core/Scene.h"
 #include "platform/data/Resources.h"
-#include "platform/data/Template.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/render/Window.h"
+#include "platform/services/DesktopNotificationService.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/RenderTestScene.h"
 
 #ifndef HURTLE_VERSION
 #define HURTLE_VERSION "0.0.0"
@@ -22,6 +30,7 @@ using namespace hurtle;
 namespace {
 
 int CheckAssets() {
+  RegisterAllTypes(TypeRegistry::Get());
   std::string error;
   int n = Resources::CheckAll(error);
   if (n < 0) {
@@ -32,19 +41,78 @@ int CheckAssets() {
   return 0;
 }
 
-int RunHeadless() {
+int DeliverNotifications() {
+  auto store = SettingsStore::Open(SettingsStore::DefaultPath());
+  int n = DesktopNotificationService::DeliverDueNotifications(*store);
+  std::printf("%d notification%s delivered\n", n, n == 1 ? "" : "s");
+  return 0;
+}
+
+int HeadlessRun(const Options& opt, bool fellBack) {
+  HostOptions ho;
+  ho.developer = opt.developer;
   std::string error;
-  std::string file = Paths::AssetsDir() + "/scenes/Game.json";
-  auto scene_template = Template::FromFile(file, error);
-  if (!scene_template) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  auto host = GameHost::Create(ho, error);
+  if (!host) {
+    std::fprintf(stderr, "hurtle: %s\n", error.c_str());
     return 1;
   }
-  Scene scene;
-  scene_template->InstantiateAsScene(scene);
-  scene.RunFrame(1.0 / 60.0);
-  std::printf("Hurtle %s: scene %s loaded headless with %zu top-level objects\n", HURTLE_VERSION, file.c_str(),
-              scene.root().childCount());
+  PushRequest request;
+  request.level = opt.level.value_or(0);
+  request.vehicle = opt.vehicle.value_or(-1);
+  request.pose = opt.pose.value_or(-1);
+  request.charge = opt.charge.value_or(0.7f);
+  if (!ChooseLevelAndSubject(*host, request, /*anyLevel=*/false, error)) {
+    std::fprintf(stderr, "hurtle: %s\n", error.c_str());
+    return 2;
+  }
+  GameManager* gm = host->game();
+  std::printf("%sHurtle %s: level %d, vehicle %d pose %d, charge %.2f, seed %llu\n",
+              fellBack ? "" : "", HURTLE_VERSION, request.level, gm->currentVehicleIndex, gm->currentPoseIndex,
+              request.charge, static_cast<unsigned long long>(Random::CurrentSeed()));
+  PushResult result = PlayPush(*host, request);
+  std::printf("%s\n", Describe(result).c_str());
+  return 0;
+}
+
+int WindowRun(const Options& opt) {
+  HostOptions ho;
+  ho.window = true;
+  ho.developer = opt.developer;
+  ho.fullscreen = opt.fullscreen.value_or(false);
+  std::string error;
+  auto host = GameHost::Create(ho, error);
+  if (!host) {
+    if (!host && error.find("display") == std::string::npos && error.find("video") == std::string::npos &&
+        error.find("window") == std::string::npos) {
+      std::fprintf(stderr, "hurtle: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("No display could be opened (%s); playing one push headless instead.\n", error.c_str());
+    return HeadlessRun(opt, true);
+  }
+  if (opt.level || opt.vehicle || opt.pose) {
+    PushRequest request;
+    request.level = opt.level.value_or(0);
+    request.vehicle = opt.developer ? opt.vehicle.value_or(-1) : -1;
+    request.pose = opt.developer ? opt.pose.value_or(-1) : -1;
+    if ((opt.vehicle || opt.pose) && !opt.developer)
+      std::fprintf(stderr, "hurtle: --vehicle and --pose need --developer in a window; the vehicle menu offers what was bought\n");
+    if (!ChooseLevelAndSubject(*host, request, /*anyLevel=*/false, error)) {
+      std::fprintf(stderr, "hurtle: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!host->quitRequested()) {
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (dt > 0.1) dt = 0.1;  // a stall (a dragged window) must not fling the ragdoll
+    if (host->input().GetKeyDown("F11") && host->window()) host->window()->ToggleFullscreen();
+    host->Frame(dt);
+  }
   return 0;
 }
 
@@ -69,8 +137,11 @@ int main(int argc, char** argv) {
   if (!opt.assetsDir.empty()) Paths::SetAssetsDir(opt.assetsDir);
   Random::Seed(opt.seed.value_or(0));
   if (Paths::EnsureDir(Paths::StateDir())) Log::OpenFile(Paths::StateDir() + "/hurtle.log");
+  DeveloperMode::Set(opt.developer);
 
-  RegisterAllTypes(TypeRegistry::Get());
   if (opt.checkAssets) return CheckAssets();
-  return RunHeadless();
+  if (opt.deliverNotifications) return DeliverNotifications();
+  if (!opt.renderTest.empty()) return RenderTestScene(opt.renderTest, 1280, 720) ? 0 : 1;
+  if (opt.headless) return HeadlessRun(opt, false);
+  return WindowRun(opt);
 }

@@ -47,6 +47,14 @@ void TextLabel::DrawAt(Painter& painter, const std::string& text, float x, float
   painter.DrawTexture(tex, x, y, static_cast<float>(tex.width), static_cast<float>(tex.height), color);
 }
 
+void TextLabel::DrawCenteredAt(Painter& painter, const std::string& text, float x, float y, int pixelSize, Color color,
+                               bool bold) {
+  if (text.empty()) return;
+  const TextureInfo tex = TextTexture(painter, text, pixelSize, 0, TextAlign::Left, bold, color);
+  const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+  painter.DrawTexture(tex, x - w / 2, y - h / 2, w, h, color);
+}
+
 void TextLabel::DrawUi(Painter& painter, const UiDrawContext& ctx) {
   const UiRect* r = rect();
   if (!r || text.empty()) return;

@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/WorldText.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiRect.h"
 
@@ -47,6 +48,12 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillClockwise", &Image::fillClockwise)
       .Operation("SetFillAmount", &Image::SetFillAmount);
+  r.Register<WorldText>("WorldText")
+      .Base<Renderable>()
+      .Field("text", &WorldText::text)
+      .Field("color", &WorldText::color)
+      .Field("size", &WorldText::size)
+      .Field("bold", &WorldText::bold);
   r.Register<TextLabel>("TextLabel")
       .Base<Graphic>()
       .Field("text", &TextLabel::text)

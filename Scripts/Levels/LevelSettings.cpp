@@ -1,0 +1,5 @@
+#include "Scripts/Levels/LevelSettings.h"
+
+#include "Scripts/Items/BombCollector.h"
+
+void LevelSettings::OnCreate() { bombCollector = GetComponent<BombCollector>(); }

@@ -1,0 +1,42 @@
+#include "Scripts/Menu/CataloguePicture.h"
+
+#include <fmt/format.h>
+
+#include "Scripts/GameManager.h"
+#include "Scripts/Menu/TemplatePicture.h"
+#include "platform/core/Log.h"
+#include "platform/data/Template.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+
+using namespace hurtle;
+
+void CataloguePicture::OnCreate() {
+  Image* image = GetComponent<Image>();
+  GameManager* gm = GameManager::instance.get();
+  if (!image || !gm) return;
+  const Template* t = nullptr;
+  if (catalogue == CatalogueKind::Levels && index >= 0 && index < static_cast<int>(gm->allLevelList.size()))
+    t = gm->allLevelList[index].get();
+  if (catalogue == CatalogueKind::Vehicles && index >= 0 && index < static_cast<int>(gm->allPosesList.size()) &&
+      !gm->allPosesList[index].empty())
+    t = gm->allPosesList[index][0].get();
+  if (!t) {
+    LogOnce(fmt::format("CataloguePicture/{}/{}", static_cast<int>(catalogue), index), LogLevel::Warning,
+            fmt::format("{} has no {} {} to draw", object().Path(),
+                        catalogue == CatalogueKind::Levels ? "level" : "vehicle", index));
+    return;
+  }
+  image->sprite = TemplatePicture::Of(*t, pixelWidth, pixelHeight, background);
+}
+
+void CataloguePicture::Register(TypeRegistry& r) {
+  r.RegisterEnum<CatalogueKind>("CatalogueKind", {{"Levels", CatalogueKind::Levels}, {"Vehicles", CatalogueKind::Vehicles}});
+  r.Register<CataloguePicture>("CataloguePicture")
+      .Field("catalogue", &CataloguePicture::catalogue)
+      .Field("index", &CataloguePicture::index)
+      .Field("pixelWidth", &CataloguePicture::pixelWidth)
+      .Field("pixelHeight", &CataloguePicture::pixelHeight)
+      .Field("background", &CataloguePicture::background);
+}

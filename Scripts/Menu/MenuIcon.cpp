@@ -1,0 +1,25 @@
+#include "Scripts/Menu/MenuIcon.h"
+
+#include "platform/data/TypeRegistry.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+
+using namespace hurtle;
+
+void MenuIcon::OnCreate() {
+  if (Image* img = GetComponent<Image>()) img->sprite = MenuArt::Icon(icon);
+}
+
+void MenuIcon::Register(TypeRegistry& r) {
+  r.RegisterEnum<MenuIconShape>("MenuIconShape", {{"StarGray", MenuIconShape::StarGray},
+                                                  {"StarYellow", MenuIconShape::StarYellow},
+                                                  {"Lock", MenuIconShape::Lock},
+                                                  {"Coin", MenuIconShape::Coin},
+                                                  {"ArrowLeft", MenuIconShape::ArrowLeft},
+                                                  {"ArrowRight", MenuIconShape::ArrowRight},
+                                                  {"Cross", MenuIconShape::Cross},
+                                                  {"Speaker", MenuIconShape::Speaker},
+                                                  {"Circle", MenuIconShape::Circle},
+                                                  {"Rounded", MenuIconShape::Rounded}});
+  r.Register<MenuIcon>("MenuIcon").Field("icon", &MenuIcon::icon);
+}

@@ -1,0 +1,16 @@
+#pragma once
+/// Gives the Image on its object one of the windows' drawn pictures (see MenuArt) on creation.
+#include "Scripts/Menu/MenuArt.h"
+#include "platform/core/Component.h"
+
+namespace hurtle {
+class TypeRegistry;
+}
+
+class MenuIcon : public hurtle::Component {
+ public:
+  MenuIconShape icon = MenuIconShape::Circle;
+
+  static void Register(hurtle::TypeRegistry& r);
+  void OnCreate() override;
+};

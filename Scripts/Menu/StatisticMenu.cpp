@@ -1,0 +1,126 @@
+#include "Scripts/Menu/StatisticMenu.h"
+
+#include <fmt/format.h>
+
+#include "Scripts/Controls/FireButton.h"
+#include "Scripts/GameManager.h"
+#include "Scripts/Sounds/AudioManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+
+using namespace hurtle;
+
+Callback<bool, std::string> StatisticMenu::OnAgreeToShowRewardedX2;
+
+namespace {
+void SetText(const Ref<TextLabel>& label, const std::string& text) {
+  if (TextLabel* l = label.get()) l->SetText(text);
+}
+}  // namespace
+
+std::string StatisticMenu::FormatSeconds(float seconds) { return fmt::format("{:.7g}", seconds); }
+
+void StatisticMenu::OnCreate() {
+  if (SceneObject* close = _closeButton.get()) {
+    _closeButtonImage = close->GetComponent<Image>();
+    _closeButtonSavedPosition = close->transform().localPosition();
+    _closeButtonLeftPosition = _closeButtonSavedPosition;
+    _closeButtonLeftPosition.x -= 220;
+  }
+}
+
+void StatisticMenu::OnEnable() {
+  // The advertisement wrappers' listeners (interstitial shown, rewarded shown) join with them.
+  GameManager* gm = _gameManager.get();
+  if (gm && gm->_enabledAds) CheckRewardedAdsX2ButtonAvailability();
+  bool countdownRunning = false;  // no interstitial countdown exists in this build
+  if (gm && !countdownRunning) gm->AllRigidbodySimulated(false);
+}
+
+void StatisticMenu::OnDisable() {
+  GameManager* gm = _gameManager.get();
+  if (!gm) return;
+  bool anyBody = false;
+  scene().ForEachComponent([&](Component& c) { anyBody = anyBody || dynamic_cast<RigidBody*>(&c) != nullptr; });
+  if (anyBody) gm->AllRigidbodySimulated(true);
+}
+
+void StatisticMenu::PrintRecords(int recordHitsAmount, int recordBoneBreakings, float recordTimeOnAir,
+                                 int recordFlipsAmount, int recordVehicleBreakings) {
+  SetText(StrongHitsAmount, std::to_string(recordHitsAmount));
+  SetText(BoneBreakingsAmount, std::to_string(recordBoneBreakings));
+  SetText(TimeOnAir, FormatSeconds(recordTimeOnAir));
+  SetText(FlipsAmount, std::to_string(recordFlipsAmount));
+  SetText(VehicleBreakingsAmount, std::to_string(recordVehicleBreakings));
+}
+
+void StatisticMenu::PrintCoins(int, int, int, int, int, int sumCoins) {
+  // The analytics reporter joins here with the advertising issue ("finish_level").
+  SetText(SumCoins, std::to_string(sumCoins));
+  if (GameManager* gm = _gameManager.get()) gm->coinsAmountForAdsRewardedX2 = sumCoins;
+}
+
+void StatisticMenu::RearrangeButtons(bool showX2) {
+  if (SceneObject* x2 = _x2Button.get()) x2->SetActive(showX2);
+  SceneObject* close = _closeButton.get();
+  GameManager* gm = _gameManager.get();
+  if (!close || !gm) return;
+  close->transform().SetLocalPosition(showX2 ? _closeButtonLeftPosition : _closeButtonSavedPosition);
+  if (Image* img = _closeButtonImage.get()) img->color = showX2 ? gm->htmlColorRedButtonStandart : gm->htmlColorGreenButtonStandart;
+}
+
+void StatisticMenu::CheckRewardedAdsX2ButtonAvailability() {
+  GameManager* gm = _gameManager.get();
+  if (gm && gm->isRewardedAdsX2ButtonReady) {
+    RearrangeButtons(true);
+    PulsateVideoImage();
+  } else {
+    RearrangeButtons(false);
+  }
+}
+
+void StatisticMenu::PulsateVideoImage() {
+  if (Animator* a = _animatorX2icon.get()) a->SetTrigger("Punching");
+}
+
+void StatisticMenu::OnRewardedAdsX2ButtonClick() {
+  if (GameManager* gm = _gameManager.get()) gm->locationIdRewarded = "x2";
+  OnAgreeToShowRewardedX2.Invoke(true, "x2");
+  RearrangeButtons(false);
+  OnCloseButton();
+}
+
+void StatisticMenu::OnCloseButton() {
+  GameManager* gm = _gameManager.get();
+  if (gm) {
+    if (AudioManager* a = gm->audioManager.get()) a->StopAllExceptMainTheme();
+    if (SceneObject* fire = gm->_canvasFire.get()) fire->SetActive(true);
+    if (SceneObject* bottom = gm->_canvasBottomControls.get()) bottom->SetActive(true);
+  }
+  if (FireButton* fb = _fireButton.get()) fb->Restart();
+  object().SetActive(false);
+}
+
+void StatisticMenu::AfterRewarded(const std::string& location) {
+  if (location == "sequenced") CheckRewardedAdsX2ButtonAvailability();
+}
+
+void StatisticMenu::Register(TypeRegistry& r) {
+  r.Register<StatisticMenu>("StatisticMenu")
+      .Field("_animatorX2icon", &StatisticMenu::_animatorX2icon)
+      .Field("_gameManager", &StatisticMenu::_gameManager)
+      .Field("_fireButton", &StatisticMenu::_fireButton)
+      .Field("_closeButton", &StatisticMenu::_closeButton)
+      .Field("_x2Button", &StatisticMenu::_x2Button)
+      .Field("StrongHitsAmount", &StatisticMenu::StrongHitsAmount)
+      .Field("BoneBreakingsAmount", &StatisticMenu::BoneBreakingsAmount)
+      .Field("TimeOnAir", &StatisticMenu::TimeOnAir)
+      .Field("FlipsAmount", &StatisticMenu::FlipsAmount)
+      .Field("VehicleBreakingsAmount", &StatisticMenu::VehicleBreakingsAmount)
+      .Field("SumCoins", &StatisticMenu::SumCoins)
+      .Operation("OnCloseButton", &StatisticMenu::OnCloseButton)
+      .Operation("OnRewardedAdsX2ButtonClick", &StatisticMenu::OnRewardedAdsX2ButtonClick);
+}

@@ -1,0 +1,154 @@
+#include "app/GameHost.h"
+
+#include "Scripts/GameManager.h"
+#include "app/Registration.h"
+#include "platform/anim/Tweens.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/audio/OpenAlAudioBackend.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
+#include "platform/data/Data.h"
+#include "platform/data/Template.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlEventPump.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FollowCamera.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/services/Services.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/EventSystem.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace hurtle;
+
+namespace {
+
+// The project's layer names (assets/project/layers.json: {"8": "PressZone", ...}).
+void LoadLayerNames() {
+  std::string file = Paths::AssetsDir() + "/project/layers.json";
+  std::ifstream in(file);
+  if (!in) return;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  Data d;
+  std::string error;
+  if (!Data::Parse(ss.str(), d, error) || !d.isObject()) {
+    Log::Error("{}: {}", file, error.empty() ? "expected an object of layer numbers and names" : error);
+    return;
+  }
+  for (auto& [key, value] : d.items()) {
+    int layer = std::atoi(key.c_str());
+    if (value.isString() && layer > 0 && layer < Layers::kCount && std::to_string(layer) == key)
+      Layers::SetName(layer, value.asString());
+    else
+      Log::Error("{}: /{}: expected a layer number 1..31 with a name", file, key);
+  }
+}
+
+// Without a renderer the follow camera still has to move: the game reads the camera's position
+// (backdrops, pointer to world) in headless runs too.
+class CameraFollow final : public SceneService {
+ public:
+  void OnLateFrame(Scene& scene) override { FollowCamera::UpdateMainCamera(scene); }
+};
+
+}  // namespace
+
+std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options, std::string& error) {
+  std::unique_ptr<GameHost> host(new GameHost());
+  if (!host->Start(options, error)) return nullptr;
+  return host;
+}
+
+bool GameHost::Start(const HostOptions& options, std::string& error) {
+  options_ = options;
+  static bool registered = false;
+  if (!registered) {
+    RegisterAllTypes(TypeRegistry::Get());
+    LoadLayerNames();
+    registered = true;
+  }
+
+  store_ = options.inMemoryStore ? SettingsStore::OpenInMemory() : SettingsStore::Open(SettingsStore::DefaultPath());
+  SettingsStore::SetCurrent(store_.get());
+  Services::Install(options.scriptedServices ? Services::Scripted() : Services::Desktop(*store_, !options.window));
+  servicesInstalled_ = true;
+
+  scene_ = std::make_unique<Scene>();
+  Scene& scene = *scene_;
+  PhysicsWorld::Of(scene);
+  auto input = std::make_unique<Input>();
+  input_ = input.get();
+  scene.AddService(std::move(input));
+
+  if (options.window) {
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = options.fullscreen;
+    window_ = Window::Open(wo, error);
+    if (!window_) return false;
+    pump_ = std::make_unique<SdlEventPump>(*input_);
+  } else if (options.offscreenWidth > 0 && options.offscreenHeight > 0) {
+    offscreen_ = OffscreenTarget::Create(options.offscreenWidth, options.offscreenHeight, error);
+    if (!offscreen_) return false;
+  }
+  RenderTarget* target = window_ ? static_cast<RenderTarget*>(window_.get()) : offscreen_.get();
+  if (target) {
+    auto renderer = std::make_unique<Renderer>(*target);
+    renderer_ = renderer.get();
+    input_->SetScreenSize(target->width(), target->height());
+    scene.AddService(std::move(renderer));
+  } else {
+    scene.AddService(std::make_unique<CameraFollow>());
+  }
+  EventSystem::Install(scene);
+  Tweens::Of(scene);
+  std::unique_ptr<AudioBackend> audio;
+  if (options.window) audio = OpenAlAudioBackend::OpenDeviceOrSilent();
+  else audio = std::make_unique<HeadlessAudioBackend>();
+  scene.AddService(std::make_unique<AudioService>(scene, std::move(audio)));
+
+  std::string file = options.scenePath.empty() ? Paths::AssetsDir() + "/scenes/Game.json" : options.scenePath;
+  auto sceneTemplate = Template::FromFile(file, error);
+  if (!sceneTemplate) return false;
+  sceneTemplate->InstantiateAsScene(scene);
+  if (!GameManager::instance) {
+    error = file + ": the scene has no GameManager";
+    return false;
+  }
+  return true;
+}
+
+GameHost::~GameHost() {
+  // The scene's components talk to the services and the store while they are destroyed.
+  scene_.reset();
+  pump_.reset();
+  window_.reset();
+  offscreen_.reset();
+  if (servicesInstalled_) Services::Uninstall();
+  if (SettingsStore* current = store_.get(); current) SettingsStore::SetCurrent(nullptr);
+  store_.reset();
+}
+
+Input& GameHost::input() { return *input_; }
+
+GameManager* GameHost::game() const { return GameManager::instance.get(); }
+
+void GameHost::Frame(double realSeconds) {
+  if (pump_ && !pump_->Pump()) windowClosed_ = true;
+  if (renderer_) input_->SetScreenSize(renderer_->width(), renderer_->height());
+  Services::Pump(realSeconds);
+  scene_->RunFrame(realSeconds);
+}
+
+bool GameHost::quitRequested() const { return windowClosed_ || Services::Quit().requested(); }

@@ -1,0 +1,73 @@
+#pragma once
+/// One running game: the settings store, the outside services, the scene with its engine services
+/// (physics, drawing, interface, input, tweens, sound) and the game scene loaded from
+/// assets/scenes/Game.json. The window game, the headless runs, the driver and the game's tests all
+/// run the game through this class, so they run the same code.
+#include <memory>
+#include <string>
+
+namespace hurtle {
+class Scene;
+class Input;
+class Renderer;
+class RenderTarget;
+class SettingsStore;
+class Window;
+class SdlEventPump;
+}  // namespace hurtle
+class GameManager;
+
+struct HostOptions {
+  /// Open a real window (and a sound device); otherwise everything is headless.
+  bool window = false;
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  /// Headless only: draw every frame into an off-screen picture of this size (0: do not draw).
+  int offscreenWidth = 0, offscreenHeight = 0;
+  /// Keep the settings in memory instead of the data directory's file (tests, scratch runs).
+  bool inMemoryStore = false;
+  /// Scripted outside services instead of the desktop ones (tests, the driver).
+  bool scriptedServices = false;
+  /// Developer run: the cheat button and the developer tools are reachable.
+  bool developer = false;
+  /// The scene file; empty means assets/scenes/Game.json.
+  std::string scenePath;
+};
+
+class GameHost {
+ public:
+  /// Starts the game; null with `error` set when the scene cannot be loaded.
+  static std::unique_ptr<GameHost> Create(const HostOptions& options, std::string& error);
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  /// One frame of `realSeconds`: window events, outside services, then the scene's frame.
+  void Frame(double realSeconds);
+  /// The window was closed or the game asked to quit.
+  bool quitRequested() const;
+
+  hurtle::Scene& scene() { return *scene_; }
+  hurtle::Input& input();
+  /// Null when nothing is drawn.
+  hurtle::Renderer* renderer() const { return renderer_; }
+  hurtle::Window* window() const { return window_.get(); }
+  hurtle::SettingsStore& store() { return *store_; }
+  GameManager* game() const;
+  const HostOptions& options() const { return options_; }
+
+ private:
+  GameHost() = default;
+  bool Start(const HostOptions& options, std::string& error);
+
+  HostOptions options_;
+  std::unique_ptr<hurtle::SettingsStore> store_;
+  std::unique_ptr<hurtle::Window> window_;
+  std::unique_ptr<hurtle::RenderTarget> offscreen_;
+  std::unique_ptr<hurtle::SdlEventPump> pump_;
+  std::unique_ptr<hurtle::Scene> scene_;
+  hurtle::Renderer* renderer_ = nullptr;
+  hurtle::Input* input_ = nullptr;
+  bool servicesInstalled_ = false;
+  bool windowClosed_ = false;
+};

@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Writes the game scene, assets/scenes/Game.json: the game manager, the cameras, the sounds and
+the nineteen windows of the play screen (the larger menu windows are their own templates under
+assets/Resources/ui and are placed here as copies).
+
+    python3 tools/content/make_scene.py
+"""
+
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "scenes", "Game.json"))
+SOUNDS = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "Sounds"))
+
+GREEN = "#70877E"
+PANEL = "#22335AE6"
+GOLD = "#FFD84A"
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
+    r = {"type": "UiRect", "anchorMin": [0, 0] if stretch else list(anchor), "anchorMax": [1, 1] if stretch else list(anchor),
+         "position": list(pos), "size": [0, 0] if stretch else list(size)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def image(color="#FFFFFF", raycast=True, **extra):
+    d = {"type": "Image", "color": color}
+    if not raycast:
+        d["raycastTarget"] = False
+    d.update(extra)
+    return d
+
+
+def label(text, size=40, color="#FFFFFF", align="MiddleCenter", bold=True):
+    return {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "alignment": align, "bold": bold,
+            "raycastTarget": False}
+
+
+def icon(shape):
+    return {"type": "MenuIcon", "icon": shape}
+
+
+def obj(name, components, children=(), active=True):
+    o = {"name": name, "components": components}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def canvas(name, order, children=(), extra=(), active=True):
+    return obj(name, [{"type": "Canvas", "sortingOrder": order}, rect(stretch=True), *extra], children, active)
+
+
+def button(name, anchor, pos, size, color, on_click=None, caption=None, caption_size=40, children=(), shape="Rounded",
+           extra=()):
+    comps = [rect(anchor, pos, size), image(color), icon(shape), {"type": "Button"}]
+    if on_click:
+        comps[-1]["onClick"] = on_click
+    kids = list(children)
+    if caption is not None:
+        kids.append(obj("Caption", [rect(stretch=True), label(caption, caption_size)]))
+    return obj(name, comps + list(extra), kids)
+
+
+def top_controls():
+    T = "/Canvases/TopControls/"
+    coins = obj("Coins", [rect((0, 1), (230, -70), (360, 96)), image("#00000080", raycast=False), icon("Rounded")], [
+        obj("CoinIcon", [rect((0, 0.5), (50, 0), (64, 64)), image(GOLD, raycast=False), icon("Coin")]),
+        obj("Amount", [rect((0, 0.5), (210, 0), (240, 80)), label("0", 52, GOLD, "MiddleLeft")]),
+    ])
+    pause = button("PauseButton", (1, 1), (-80, -70), (110, 110), "#FFFFFF30",
+                   on_click=[{"target": "/Canvases/TopControls:TopControls", "op": "OnPauseButton"}],
+                   children=[obj("Bars", [rect(stretch=True), label("II", 56)])])
+    cheat = button("CheatButton", (1, 1), (-210, -70), (110, 110), "#FFFFFF30",
+                   on_click=[{"target": "/Canvases/TopControls:TopControls", "op": "OnCheatButton"}],
+                   caption="$", caption_size=56, extra=[{"type": "DeveloperOnly"}])
+    ads = button("AdsButton", (0.5, 1), (0, -70), (300, 96), "#D9823B", caption="Free coins", caption_size=36)
+    ads["active"] = False
+    speed = obj("Speed", [rect((0, 1), (520, -70), (200, 60)), label("", 30, "#FFFFFFA0")])
+    return canvas("TopControls", 20, [coins, pause, cheat, ads, speed], extra=[{
+        "type": "TopControls", "_menuPause": "/Canvases/PauseMenu", "_menuCheat": "/Canvases/CheatMenu",
+        "_gameManager": "/GameManager:GameManager", "speedText": T + "Speed:TextLabel", "pauseButton": T + "PauseButton",
+        "cheatButton": T + "CheatButton", "adsButton": T + "AdsButton", "playerCoinsAmount": T + "Coins/Amount:TextLabel"}])
+
+
+def marker(name):
+    return obj(name, [rect((1, 1), (-12, -12), (34, 34)), image("#E84A4A", raycast=False), icon("Circle")], active=False)
+
+
+def bottom_controls():
+    B = "/Canvases/BottomControls/"
+    t = "/Canvases/BottomControls:BottomControls"
+    vehicles = button("VehicleButton", (0, 0), (170, 110), (260, 130), "#3C7DD9",
+                      on_click=[{"target": t, "op": "OnTransportButton"}], caption="Vehicles", children=[marker("Available")])
+    levels = button("LevelButton", (0, 0), (460, 110), (260, 130), "#3C7DD9",
+                    on_click=[{"target": t, "op": "OnLevelButton"}], caption="Levels", children=[marker("Available")])
+    pose = button("NextPoseButton", (0, 0), (750, 110), (260, 130), "#5A6E8C",
+                  on_click=[{"target": t, "op": "OnNextPoseButton"}], caption="Pose  \u25b6")
+    return canvas("BottomControls", 5, [vehicles, levels, pose], extra=[{
+        "type": "BottomControls", "_gameManager": "/GameManager:GameManager", "_poseNextButton": B + "NextPoseButton",
+        "availableVehicleSignal": B + "VehicleButton/Available", "availableLevelSignal": B + "LevelButton/Available"}])
+
+
+def fire_canvas():
+    bar = obj("RadialFillBar", [rect((0.5, 0.5), (0, 0), (120, 120)),
+                                image("#E75B5B", raycast=False, imageType="Filled", fillMethod="Radial360", fillAmount=0)])
+    fire = obj("FireButton", [rect((1, 0), (-230, 230), (120, 120)), image("#FFFFFF00"),
+                              {"type": "Button"},
+                              {"type": "FireButton", "_gameManager": "/GameManager:GameManager",
+                               "_textOnFireButton": "/Canvases/Fire/FireButton/Caption:TextLabel",
+                               "_aboveFireText": "/Canvases/Fire/Hint",
+                               "_radialFillBar": "/Canvases/Fire/FireButton/RadialFillBar"}],
+               [obj("Ring", [rect((0.5, 0.5), (0, 0), (150, 150)), image("#00000060", raycast=False), icon("Circle")]),
+                bar,
+                obj("Caption", [rect((0.5, 0.5), (0, 0), (120, 60)), label("Start", 26)])])
+    fire["scale"] = [2.5, 2.5, 1]
+    hint = obj("Hint", [rect((1, 0), (-230, 470), (520, 70)), label("Hold to charge, let go to launch", 34, "#FFFFFFD0")])
+    return canvas("Fire", 6, [fire, hint], extra=[{"type": "FireCanvas", "_gameManager": "/GameManager:GameManager",
+                                                    "_fireButton": "/Canvases/Fire/FireButton:FireButton"}])
+
+
+def statistic_menu():
+    S = "/Canvases/StatisticMenu/"
+    rows = [("Strong hits", "StrongHits"), ("Fractures", "Fractures"), ("Air time, s", "AirTime"),
+            ("Flips", "Flips"), ("Vehicle breakings", "VehicleBreakings")]
+    kids = [obj("Title", [rect((0.5, 1), (0, -80), (700, 100)), label("Push results", 60)])]
+    for i, (caption, name) in enumerate(rows):
+        y = -190 - i * 78
+        kids.append(obj(name, [rect((0.5, 1), (0, y), (760, 70))], [
+            obj("Caption", [rect((0, 0.5), (230, 0), (460, 70)), label(caption, 40, "#D8E2F0", "MiddleLeft", False)]),
+            obj("Value", [rect((1, 0.5), (-130, 0), (240, 70)), label("0", 44, "#FFFFFF", "MiddleRight")]),
+        ]))
+    kids.append(obj("Sum", [rect((0.5, 1), (0, -620), (760, 90)), image("#00000050", raycast=False), icon("Rounded")], [
+        obj("CoinIcon", [rect((0, 0.5), (70, 0), (64, 64)), image(GOLD, raycast=False), icon("Coin")]),
+        obj("Value", [rect((0.5, 0.5), (40, 0), (500, 80)), label("0", 60, GOLD)]),
+    ]))
+    close = button("CloseButton", (0.5, 0), (0, 110), (340, 120), GREEN,
+                   on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnCloseButton"}], caption="Again")
+    x2 = button("X2Button", (0.5, 0), (180, 110), (340, 120), "#D9823B",
+                on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnRewardedAdsX2ButtonClick"}],
+                caption="   x2", children=[obj("VideoIcon", [rect((0, 0.5), (60, 0), (60, 60)), image("#FFFFFF", raycast=False),
+                                                             icon("ArrowRight"), {"type": "Animator", "graph": "PulseIcon"}])])
+    x2["active"] = False
+    panel = obj("Panel", [rect((0.5, 0.5), (0, 0), (900, 920)), image(PANEL), icon("Rounded")], kids + [close, x2])
+    backdrop = obj("Backdrop", [rect(stretch=True), image("#00000090")])
+    return canvas("StatisticMenu", 35, [backdrop, panel], extra=[{
+        "type": "StatisticMenu", "_animatorX2icon": S + "Panel/X2Button/VideoIcon:Animator",
+        "_gameManager": "/GameManager:GameManager", "_fireButton": "/Canvases/Fire/FireButton:FireButton",
+        "_closeButton": S + "Panel/CloseButton", "_x2Button": S + "Panel/X2Button",
+        "StrongHitsAmount": S + "Panel/StrongHits/Value:TextLabel", "BoneBreakingsAmount": S + "Panel/Fractures/Value:TextLabel",
+        "TimeOnAir": S + "Panel/AirTime/Value:TextLabel", "FlipsAmount": S + "Panel/Flips/Value:TextLabel",
+        "VehicleBreakingsAmount": S + "Panel/VehicleBreakings/Value:TextLabel", "SumCoins": S + "Panel/Sum/Value:TextLabel"}])
+
+
+def fill_bar():
+    return canvas("FillBar", 7, [obj("Frame", [rect((0.5, 1), (0, -190), (620, 54)), image("#00000080", raycast=False), icon("Rounded")], [
+        obj("Fill", [rect(stretch=True), image("#FFB030", raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=1)])])],
+        extra=[{"type": "FillBarCanvas", "_fillBarImage": "/Canvases/FillBar/Frame/Fill:Image"}])
+
+
+def sound_list():
+    sounds = []
+    for f in sorted(os.listdir(SOUNDS)):
+        if not f.endswith(".wav"):
+            continue
+        name = f[:-4]
+        entry = {"name": name, "clip": name, "volume": 0.9}
+        if name == "electro_rock":
+            entry.update(volume=0.45, loop=True)
+        if name.endswith("_loop_01"):
+            entry.update(loop=True, volume=0.6)
+        sounds.append(entry)
+    return sounds
+
+
+def main():
+    canvases = [
+        top_controls(),
+        bottom_controls(),
+        {"template": "ui/LevelsMenu", "name": "LevelsMenu"},
+        fire_canvas(),
+        {"template": "ui/PauseMenu", "name": "PauseMenu"},
+        {"template": "ui/VehicleMenu", "name": "VehicleMenu"},
+        statistic_menu(),
+        {"template": "ui/CheatMenu", "name": "CheatMenu"},
+        canvas("AdsInterstitial", 90),
+        canvas("RewardedButton", 21),
+        canvas("AskRewarded", 45),
+        canvas("VehicleButtons", 6),
+        canvas("Joystick", 6, active=False),
+        fill_bar(),
+        canvas("DailyReward", 55),
+        {"template": "ui/RateMenu", "name": "RateMenu"},
+        canvas("SequencedRewarded", 46),
+        {"template": "ui/CheckInternetMenu", "name": "CheckInternetMenu", "active": False},
+    ]
+    c = "/Canvases/"
+    game_manager = {"name": "GameManager", "components": [{
+        "type": "GameManager", "_followCameraObject": "/FollowCamera", "audioManager": "/AudioManager:AudioManager",
+        "_enabledAds": False,
+        "_canvasTopControls": c + "TopControls", "_canvasBottomControls": c + "BottomControls",
+        "_canvasLevelsMenu": c + "LevelsMenu", "_canvasFire": c + "Fire", "_canvasPauseMenu": c + "PauseMenu",
+        "_canvasVehicleMenu": c + "VehicleMenu", "_canvasStatisticMenu": c + "StatisticMenu",
+        "_canvasBuyLevelsMenu": c + "LevelsMenu/BuyLevelsMenu", "_canvasBuyVehicleMenu": c + "VehicleMenu/BuyVehicleMenu",
+        "_canvasCheatMenu": c + "CheatMenu", "_canvasAdsInterstitial": c + "AdsInterstitial",
+        "_canvasRewardedButton": c + "RewardedButton", "_canvasAskRewarded": c + "AskRewarded",
+        "_canvasVehicleButtons": c + "VehicleButtons", "_canvasJoystick": c + "Joystick", "_canvasFillBar": c + "FillBar",
+        "_canvasDailyReward": c + "DailyReward", "_canvasRate": c + "RateMenu",
+        "_canvasSequencedRewarded": c + "SequencedRewarded"}]}
+    scene = {"scene": True, "name": "Game", "children": [
+        game_manager,
+        {"name": "Main Camera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 8, "backgroundColor": "#9FD3F0"}]},
+        {"name": "FollowCamera", "components": [{"type": "FollowCamera", "xDamping": 0.6, "yDamping": 0.8, "orthographicSize": 8}]},
+        {"name": "AudioManager", "components": [{"type": "AudioManager", "sounds": sound_list()}]},
+        {"name": "Canvases", "children": canvases},
+    ]}
+    with open(OUT, "w", encoding="utf-8") as f:
+        json.dump(scene, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
