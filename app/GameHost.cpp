@@ -96,7 +96,10 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
     window_ = Window::Open(wo, error);
-    if (!window_) return false;
+    if (!window_) {
+      error = kNoWindow + error;
+      return false;
+    }
     pump_ = std::make_unique<SdlEventPump>(*input_);
   } else if (options.offscreenWidth > 0 && options.offscreenHeight > 0) {
     offscreen_ = OffscreenTarget::Create(options.offscreenWidth, options.offscreenHeight, error);

@@ -36,6 +36,9 @@ struct HostOptions {
 
 class GameHost {
  public:
+  /// The start of Create's error when the window could not be opened (no display).
+  static constexpr const char* kNoWindow = "no window: ";
+
   /// Starts the game; null with `error` set when the scene cannot be loaded.
   static std::unique_ptr<GameHost> Create(const HostOptions& options, std::string& error);
   ~GameHost();

@@ -48,7 +48,7 @@ int DeliverNotifications() {
   return 0;
 }
 
-int HeadlessRun(const Options& opt, bool fellBack) {
+int HeadlessRun(const Options& opt) {
   HostOptions ho;
   ho.developer = opt.developer;
   std::string error;
@@ -67,8 +67,7 @@ int HeadlessRun(const Options& opt, bool fellBack) {
     return 2;
   }
   GameManager* gm = host->game();
-  std::printf("%sHurtle %s: level %d, vehicle %d pose %d, charge %.2f, seed %llu\n",
-              fellBack ? "" : "", HURTLE_VERSION, request.level, gm->currentVehicleIndex, gm->currentPoseIndex,
+  std::printf("Hurtle %s: level %d, vehicle %d pose %d, charge %.2f, seed %llu\n", HURTLE_VERSION, request.level, gm->currentVehicleIndex, gm->currentPoseIndex,
               request.charge, static_cast<unsigned long long>(Random::CurrentSeed()));
   PushResult result = PlayPush(*host, request);
   std::printf("%s\n", Describe(result).c_str());
@@ -83,13 +82,13 @@ int WindowRun(const Options& opt) {
   std::string error;
   auto host = GameHost::Create(ho, error);
   if (!host) {
-    if (!host && error.find("display") == std::string::npos && error.find("video") == std::string::npos &&
-        error.find("window") == std::string::npos) {
+    if (error.rfind(GameHost::kNoWindow, 0) != 0) {
       std::fprintf(stderr, "hurtle: %s\n", error.c_str());
       return 1;
     }
-    std::printf("No display could be opened (%s); playing one push headless instead.\n", error.c_str());
-    return HeadlessRun(opt, true);
+    std::printf("No display could be opened (%s); playing one push headless instead.\n",
+                error.substr(std::string(GameHost::kNoWindow).size()).c_str());
+    return HeadlessRun(opt);
   }
   if (opt.level || opt.vehicle || opt.pose) {
     PushRequest request;
@@ -142,6 +141,6 @@ int main(int argc, char** argv) {
   if (opt.checkAssets) return CheckAssets();
   if (opt.deliverNotifications) return DeliverNotifications();
   if (!opt.renderTest.empty()) return RenderTestScene(opt.renderTest, 1280, 720) ? 0 : 1;
-  if (opt.headless) return HeadlessRun(opt, false);
+  if (opt.headless) return HeadlessRun(opt);
   return WindowRun(opt);
 }

@@ -8,7 +8,14 @@ namespace hurtle {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = SDL_GetError();
+    error = std::string("SDL could not start its video: ") + SDL_GetError();
+    return nullptr;
+  }
+  // With no display SDL falls back to drivers that show nothing to anybody; that is no window.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "only SDL's \"" + driver + "\" video driver is available";
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window());

@@ -326,7 +326,7 @@ def level_stairs():
              box("LowWall", [50, -8.8], [0.8, 2.5], STONE)]
     children = [ground("Plateau", start_plateau), ground("Slope", slope), ground("Stairs", steps, GROUND_DARK),
                 ground("Wall", wall, STONE), *bumps]
-    return level("Stairs", "level_stairs", (0, 4.02), (0, 4.02),
+    return level("Stairs", "Stairs", (0, 4.02), (0, 4.02),
                  [[-18, -14], [-18, 22], [66, 22], [66, -14]],
                  [[6, 6], [6, 14], [50, 14], [50, 6]], "#9FD3F0", children)
 
@@ -341,7 +341,7 @@ def level_drop():
               box("Block2", [48.2, -25.5], [1.6, 1.6], WOOD, dynamic=True, mass=8),
               box("Block3", [58, -28.9], [1.4, 2.2], WOOD, dynamic=True, mass=9)]
     children = [ground("Cliff", cliff), ground("Floor", floor, GROUND_DARK), ground("RightWall", right_wall, STONE), *ledges]
-    return level("Drop", "level_drop", (0, 30.02), (0, 30.02),
+    return level("Drop", "Drop", (0, 30.02), (0, 30.02),
                  [[-18, -34], [-18, 44], [76, 44], [76, -34]],
                  [[8, 20], [8, 36], [60, 36], [60, 20]], "#F2C79B", children)
 

@@ -109,17 +109,17 @@ def bottom_controls():
 def fire_canvas():
     bar = obj("RadialFillBar", [rect((0.5, 0.5), (0, 0), (120, 120)),
                                 image("#E75B5B", raycast=False, imageType="Filled", fillMethod="Radial360", fillAmount=0)])
-    fire = obj("FireButton", [rect((1, 0), (-230, 230), (120, 120)), image("#FFFFFF00"),
+    fire = obj("FireButton", [rect((1, 0), (-200, 200), (120, 120)), image("#FFFFFF00"),
                               {"type": "Button"},
                               {"type": "FireButton", "_gameManager": "/GameManager:GameManager",
                                "_textOnFireButton": "/Canvases/Fire/FireButton/Caption:TextLabel",
                                "_aboveFireText": "/Canvases/Fire/Hint",
                                "_radialFillBar": "/Canvases/Fire/FireButton/RadialFillBar"}],
-               [obj("Ring", [rect((0.5, 0.5), (0, 0), (150, 150)), image("#00000060", raycast=False), icon("Circle")]),
+               [obj("Ring", [rect((0.5, 0.5), (0, 0), (132, 132)), image("#00000060", raycast=False), icon("Circle")]),
                 bar,
                 obj("Caption", [rect((0.5, 0.5), (0, 0), (120, 60)), label("Start", 26)])])
     fire["scale"] = [2.5, 2.5, 1]
-    hint = obj("Hint", [rect((1, 0), (-230, 470), (520, 70)), label("Hold to charge, let go to launch", 34, "#FFFFFFD0")])
+    hint = obj("Hint", [rect((1, 0), (-330, 420), (560, 60)), label("Hold to charge, let go to launch", 32, "#FFFFFFD0", "MiddleRight")])
     return canvas("Fire", 6, [fire, hint], extra=[{"type": "FireCanvas", "_gameManager": "/GameManager:GameManager",
                                                     "_fireButton": "/Canvases/Fire/FireButton:FireButton"}])
 
