@@ -7,12 +7,14 @@
 #include "Scripts/Controls/PumpIcon.h"
 #include "Scripts/Controls/TopControls.h"
 #include "Scripts/GameManager.h"
+#include "Scripts/Items/RegisterItemTypes.h"
 #include "Scripts/Levels/BackgroundCameraColor.h"
 #include "Scripts/Levels/BackgroundMover.h"
 #include "Scripts/Levels/ChildrenResetter.h"
 #include "Scripts/Levels/LevelData.h"
 #include "Scripts/Levels/LevelSettings.h"
 #include "Scripts/Levels/LevelUtils.h"
+#include "Scripts/Items/RegisterItemTypes.h"
 #include "Scripts/Menu/RegisterMenuTypes.h"
 #include "Scripts/Menu/StatisticMenu.h"
 #include "Scripts/Sounds/AudioManager.h"
@@ -27,6 +29,7 @@
 #include "Scripts/Vehicle Additions/MotorStopper.h"
 #include "Scripts/Vehicle Additions/RagdollJointBlocker.h"
 #include "Scripts/Vehicle Additions/RagdollJointTuner.h"
+#include "Scripts/Vehicle Additions/RegisterVehicleTypes.h"
 #include "Scripts/Vehicle Additions/VehicleConnectionTester.h"
 
 void RegisterGameTypes(hurtle::TypeRegistry& r) {
@@ -59,4 +62,6 @@ void RegisterGameTypes(hurtle::TypeRegistry& r) {
   ChildrenResetter::Register(r);
   StatisticMenu::Register(r);
   RegisterMenuTypes(r);
+  RegisterItemTypes(r);
+  RegisterVehicleTypes(r);  // after the items: the dynamite derives from their explosion
 }

@@ -32,28 +32,6 @@ using namespace hurtle;
 
 namespace {
 
-// The project's layer names (assets/project/layers.json: {"8": "PressZone", ...}).
-void LoadLayerNames() {
-  std::string file = Paths::AssetsDir() + "/project/layers.json";
-  std::ifstream in(file);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Data d;
-  std::string error;
-  if (!Data::Parse(ss.str(), d, error) || !d.isObject()) {
-    Log::Error("{}: {}", file, error.empty() ? "expected an object of layer numbers and names" : error);
-    return;
-  }
-  for (auto& [key, value] : d.items()) {
-    int layer = std::atoi(key.c_str());
-    if (value.isString() && layer > 0 && layer < Layers::kCount && std::to_string(layer) == key)
-      Layers::SetName(layer, value.asString());
-    else
-      Log::Error("{}: /{}: expected a layer number 1..31 with a name", file, key);
-  }
-}
-
 // Without a renderer the follow camera still has to move: the game reads the camera's position
 // (backdrops, pointer to world) in headless runs too.
 class CameraFollow final : public SceneService {
@@ -73,8 +51,8 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
   options_ = options;
   static bool registered = false;
   if (!registered) {
+    LoadProjectSettings();
     RegisterAllTypes(TypeRegistry::Get());
-    LoadLayerNames();
     registered = true;
   }
 
@@ -82,6 +60,7 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
   SettingsStore::SetCurrent(store_.get());
   Services::Install(options.scriptedServices ? Services::Scripted() : Services::Desktop(*store_, !options.window));
   servicesInstalled_ = true;
+  if (options.servicesInstalled) options.servicesInstalled();
 
   scene_ = std::make_unique<Scene>();
   Scene& scene = *scene_;
@@ -147,8 +126,11 @@ Input& GameHost::input() { return *input_; }
 
 GameManager* GameHost::game() const { return GameManager::instance.get(); }
 
-void GameHost::Frame(double realSeconds) {
+void GameHost::PumpEvents() {
   if (pump_ && !pump_->Pump()) windowClosed_ = true;
+}
+
+void GameHost::RunFrame(double realSeconds) {
   if (renderer_) input_->SetScreenSize(renderer_->width(), renderer_->height());
   Services::Pump(realSeconds);
   scene_->RunFrame(realSeconds);

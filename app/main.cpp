@@ -30,6 +30,7 @@ using namespace hurtle;
 namespace {
 
 int CheckAssets() {
+  LoadProjectSettings();
   RegisterAllTypes(TypeRegistry::Get());
   std::string error;
   int n = Resources::CheckAll(error);

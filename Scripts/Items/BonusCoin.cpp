@@ -13,7 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/TriggerContact.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/ui/TextLabel.h"
+#include "platform/ui/WorldText.h"
 
 using namespace hurtle;
 
@@ -34,7 +34,7 @@ void BonusCoin::OnCreate() {
 }
 
 void BonusCoin::OnStart() {
-  if (TextLabel* label = _textMoney.get()) label->SetText("+" + std::to_string(_bonusAmount));
+  if (WorldText* label = _textMoney.get()) label->SetText("+" + std::to_string(_bonusAmount));
   // Neighbouring coins must not spin in step.
   TurnCoin(Random::Range(-35.f, 35.f));
   const LevelSettings* level = TopOf(object()).GetComponent<LevelSettings>();

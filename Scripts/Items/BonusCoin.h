@@ -7,7 +7,7 @@
 
 namespace hurtle {
 class Animator;
-class TextLabel;
+class WorldText;
 class TypeRegistry;
 }  // namespace hurtle
 class GameManager;
@@ -21,7 +21,7 @@ class BonusCoin : public hurtle::Component {
   /// The spinning picture.
   hurtle::Ref<hurtle::SceneObject> _coin;
   /// Shows "+" and the amount.
-  hurtle::Ref<hurtle::TextLabel> _textMoney;
+  hurtle::Ref<hurtle::WorldText> _textMoney;
   /// Plays the collect animation on the trigger "CoinCollected".
   hurtle::Ref<hurtle::Animator> _animator;
   hurtle::DesignerEvent OnBonusCoinTaken;

@@ -5,7 +5,7 @@
 
 #include "Scripts/Items/ActionZone.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/ui/TextLabel.h"
+#include "platform/ui/WorldText.h"
 
 using namespace hurtle;
 
@@ -25,7 +25,7 @@ void PinBall::Reset() {
 }
 
 void PinBall::RefreshLabel() {
-  TextLabel* label = _amountText.get();
+  WorldText* label = _amountText.get();
   if (!label) return;
   if (_isInfinity) {
     label->SetText("-");

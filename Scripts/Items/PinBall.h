@@ -7,7 +7,7 @@
 #include "platform/data/DesignerEvent.h"
 
 namespace hurtle {
-class TextLabel;
+class WorldText;
 class TypeRegistry;
 }  // namespace hurtle
 class ActionZone;
@@ -15,7 +15,7 @@ class ActionZone;
 class PinBall : public hurtle::Component, public Interfaces::IResetable {
  public:
   // Designer fields.
-  hurtle::Ref<hurtle::TextLabel> _amountText;
+  hurtle::Ref<hurtle::WorldText> _amountText;
   /// Colour over the fraction left: 0 none, 1 all.
   hurtle::Gradient _amountGradient;
   /// Raised when a limited counter reaches 0.
