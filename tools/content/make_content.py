@@ -281,12 +281,32 @@ def box(name, pos, size, colour=STONE, angle=0, dynamic=False, mass=5, tag="Grou
     return {"name": name, "tag": tag, "layer": "Level", "position": pos, "angle": angle, "components": comps}
 
 
-def level(name, level_name, start, start_transport, camera_area, teleport_area, backdrop, children):
+def item(template, name, pos, angle=0, override=None):
+    """A copy of a level item template (assets/Resources/Items)."""
+    d = {"template": "Items/" + template, "name": name, "position": list(pos)}
+    if angle:
+        d["angle"] = angle
+    if override:
+        d["override"] = override
+    return d
+
+
+def coin(number, pos):
+    return item("BonusCoin", "BonusCoin%d" % number, pos, override={"BonusCoin": {"_coinNumber": number}})
+
+
+def level(name, level_name, start, start_transport, camera_area, teleport_area, backdrop, children, restart=()):
     return {
         "name": name,
         "components": [
             {"type": "LevelSettings", "levelName": level_name, "subjectStartPoint": "StartPoint",
-             "subjectStartPointTransport": "StartPointTransport", "_teleportCollider": "TeleportArea:PolygonCollider"},
+             "subjectStartPointTransport": "StartPointTransport", "_teleportCollider": "TeleportArea:PolygonCollider",
+             # Every restart puts the resettable items back, then whatever the level adds.
+             "OnRestart": [{"target": ":ChildrenResetter", "op": "ResetAllChildren"}, *restart]},
+            {"type": "ChildrenResetter", "FindChildrenOfChildren": True},
+            {"type": "BombCollector"},
+            {"type": "FallingBlockCollector"},
+            {"type": "KeyCollector"},
             # The camera's area: never collides, never queried.
             {"type": "PolygonCollider", "enabled": False, "isTrigger": True, "paths": [camera_area]},
             {"type": "BackgroundCameraColor", "_backgroundColor": backdrop},
@@ -324,11 +344,18 @@ def level_stairs():
              box("Crate2", [30.2, -2.2], [1.0, 1.0], WOOD, dynamic=True, mass=6),
              box("Pole", [42, -3.5], [0.4, 5], STONE_DARK),
              box("LowWall", [50, -8.8], [0.8, 2.5], STONE)]
+    items = [coin(0, (12, 8)), coin(1, (24, 4)), coin(2, (37, 0.5)),
+             item("KickerTrap", "KickerTrap", (33.0, -5.6)),
+             item("PinBall", "PinBall", (44, -2.5)),
+             item("MovingBlock", "Lift", (47, -9.5)),
+             item("DamageZone", "DamageZone", (53, -10.1)),
+             item("KeyDoor", "KeyDoor", (56.5, -10.1))]
     children = [ground("Plateau", start_plateau), ground("Slope", slope), ground("Stairs", steps, GROUND_DARK),
-                ground("Wall", wall, STONE), *bumps]
+                ground("Wall", wall, STONE), *bumps, *items]
     return level("Stairs", "Stairs", (0, 4.02), (0, 4.02),
                  [[-18, -14], [-18, 22], [66, 22], [66, -14]],
-                 [[6, 6], [6, 14], [50, 14], [50, 6]], "#9FD3F0", children)
+                 [[6, 6], [6, 14], [50, 14], [50, 6]], "#9FD3F0", children,
+                 restart=[{"target": "KeyDoor/Door:MovingBlockRb", "op": "InstantlyBack"}])
 
 
 def level_drop():
@@ -336,11 +363,18 @@ def level_drop():
     floor = [[6, -40], [6, -30], [70, -30], [70, -40]]
     right_wall = [[70, -40], [70, 10], [74, 10], [74, -40]]
     ledges = [box("Ledge1", [14, 14], [5, 0.6], STONE, angle=-12), box("Ledge2", [24, 2], [6, 0.6], STONE, angle=10),
-              box("Ledge3", [16, -12], [5, 0.6], STONE, angle=-8), box("Beam", [36, -18], [0.6, 24], STONE_DARK),
+              item("FallingBlock", "FallingBlock", (16, -12)), box("Beam", [36, -18], [0.6, 24], STONE_DARK),
               box("Block1", [48, -28.5], [2, 3], WOOD, dynamic=True, mass=12),
               box("Block2", [48.2, -25.5], [1.6, 1.6], WOOD, dynamic=True, mass=8),
               box("Block3", [58, -28.9], [1.4, 2.2], WOOD, dynamic=True, mass=9)]
-    children = [ground("Cliff", cliff), ground("Floor", floor, GROUND_DARK), ground("RightWall", right_wall, STONE), *ledges]
+    items = [item("Bomb", "Bomb1", (23, 3.2)), item("Bomb", "Bomb2", (25, 3.6)),
+             item("Bomb", "Bomb3", (42, -29.4)), item("Bomb", "Bomb4", (43.2, -29.4)), item("Bomb", "Bomb5", (44.4, -29.4)),
+             item("BombRain", "BombRain", (40, 12)),
+             item("ArrowShooter", "ArrowShooter", (69, -22), angle=180),
+             item("Spike", "Spike", (62, -30)),
+             coin(0, (12, 24)), coin(1, (30, -6))]
+    children = [ground("Cliff", cliff), ground("Floor", floor, GROUND_DARK), ground("RightWall", right_wall, STONE),
+                *ledges, *items]
     return level("Drop", "Drop", (0, 30.02), (0, 30.02),
                  [[-18, -34], [-18, 44], [76, 44], [76, -34]],
                  [[8, 20], [8, 36], [60, 36], [60, 20]], "#F2C79B", children)
