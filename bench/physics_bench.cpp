@@ -163,11 +163,12 @@ std::unique_ptr<LayerScene> BuildLayer() {
     joint->SetAnchor(h.anchor - s.bodies[h.body].position);
     joint->SetConnectedBody(out->bodies[h.connected]);
     if (h.lower != h.upper) {
-      joint->SetLimits({h.lower, h.upper});
+      // The layer measures the connected body against this one; Box2D the other way round.
+      joint->SetLimits({-h.upper, -h.lower});
       joint->SetUseLimits(true);
     }
     if (h.motorSpeed != 0) {
-      joint->SetMotor({h.motorSpeed, 500.f});
+      joint->SetMotor({-h.motorSpeed, 500.f});
       joint->SetUseMotor(true);
     }
   }
