@@ -1,7 +1,13 @@
 #include "Scripts/GameManager.h"
 
 #include <cmath>
+#include <functional>
 
+#include "Scripts/AdvertisingAndBonuses/AdsManager.h"
+#include "Scripts/AdvertisingAndBonuses/CountdownShow.h"
+#include "Scripts/AdvertisingAndBonuses/DailyRewardMenu.h"
+#include "Scripts/AdvertisingAndBonuses/DailyRewardSystem.h"
+#include "Scripts/AdvertisingAndBonuses/SequencedRewarded.h"
 #include "Scripts/Controls/BottomControls.h"
 #include "Scripts/Controls/FireButton.h"
 #include "Scripts/Controls/FireCanvas.h"
@@ -15,6 +21,7 @@
 #include "Scripts/Subjects/SubjectPusher.h"
 #include "Scripts/Subjects/SubjectSettings.h"
 #include "Scripts/Vehicle Additions/RagdollJointBlocker.h"
+#include "Scripts/Vehicle Additions/RagdollJointTuner.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
@@ -39,11 +46,6 @@ SettingsStore& Store() { return SettingsStore::Current(); }
 void SetActive(const Ref<SceneObject>& o, bool on) {
   if (SceneObject* p = o.get()) p->SetActive(on);
 }
-
-float Normalize360(float degrees) {
-  float a = std::fmod(degrees, 360.f);
-  return a < 0 ? a + 360.f : a;
-}
 }  // namespace
 
 void GameManager::OnCreate() {
@@ -65,6 +67,11 @@ void GameManager::OnCreate() {
     if (auto* fc = fire->GetComponentInChildren<FireCanvas>(true)) fireButton = fc->_fireButton;
   if (SceneObject* rate = _canvasRate.get()) rateMenu = rate->GetComponentInChildren<RateMenu>(true);
   ShowCoins(_playerCoins);
+  if (SceneObject* ads = _canvasAdsInterstitial.get()) _countdownShow = ads->GetComponentInChildren<CountdownShow>(true);
+  if (SceneObject* daily = _canvasDailyReward.get()) dailyRewardMenu = daily->GetComponentInChildren<DailyRewardMenu>(true);
+  dailyRewardSystem = object().GetComponent<DailyRewardSystem>();
+  if (SceneObject* gift = _canvasSequencedRewarded.get())
+    SequencedRewardedMenu = gift->GetComponentInChildren<SequencedRewarded>(true);
   // 6. The game opens on the levels menu.
   SetActive(_canvasLevelsMenu, true);
   SetActive(_canvasTopControls, true);
@@ -166,10 +173,17 @@ void GameManager::SaveReferenceHinges() {
   SceneObject* holder = scene().CreateObject("ReferenceRagdoll");
   holder->SetActive(false);
   SceneObject* copy = allPosesList[0][0]->Instantiate(scene(), holder);
-  for (HingeJoint* h : GetAllChildren<HingeJoint>(*copy, true)) {
-    _referenceRagdollHinges.push_back(h);
-    _referenceRagdollZRotations.push_back(Normalize360(h->object().transform().localAngle()));
-  }
+  // Below the inactive holder every object reads as inactive: follow the template's own flags, so
+  // a part the template switches off counts as little here as in a placed pose.
+  std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+    if (!o.activeSelf()) return;
+    for (HingeJoint* h : o.GetComponents<HingeJoint>()) {
+      _referenceRagdollHinges.push_back(h);
+      _referenceRagdollZRotations.push_back(RagdollJointTuner::PoseAngle(*h));
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i));
+  };
+  collect(*copy);
 }
 
 // ---------------------------------------------------------------- placing
@@ -419,8 +433,8 @@ void GameManager::OnBoneBreaking() {
 }
 
 bool GameManager::RewardedVideoLoaded() const {
-  // No advertising wrapper is part of the scene yet, so no rewarded video is ever loaded.
-  return false;
+  const AdsManager* ads = adsManager.get();
+  return ads && ads->CheckRewardedIsLoaded();
 }
 
 void GameManager::AddStatisticScreensShownTimes(int earnedCoins) {
@@ -457,6 +471,7 @@ void GameManager::Register(TypeRegistry& r) {
       .Field("_canvasRate", &GameManager::_canvasRate)
       .Field("_canvasSequencedRewarded", &GameManager::_canvasSequencedRewarded)
       .Field("audioManager", &GameManager::audioManager)
+      .Field("adsManager", &GameManager::adsManager)
       .Field("_adsObject", &GameManager::_adsObject)
       .Field("_enabledAds", &GameManager::_enabledAds)
       .Field("htmlColorGreenButtonStandart", &GameManager::htmlColorGreenButtonStandart)

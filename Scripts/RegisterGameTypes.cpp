@@ -1,5 +1,6 @@
 #include "Scripts/RegisterGameTypes.h"
 
+#include "Scripts/AdvertisingAndBonuses/RegisterAdsTypes.h"
 #include "Scripts/Controls/BottomControls.h"
 #include "Scripts/Controls/FillBarCanvas.h"
 #include "Scripts/Controls/FireButton.h"
@@ -14,7 +15,6 @@
 #include "Scripts/Levels/LevelData.h"
 #include "Scripts/Levels/LevelSettings.h"
 #include "Scripts/Levels/LevelUtils.h"
-#include "Scripts/Items/RegisterItemTypes.h"
 #include "Scripts/Menu/RegisterMenuTypes.h"
 #include "Scripts/Menu/StatisticMenu.h"
 #include "Scripts/Sounds/AudioManager.h"
@@ -25,6 +25,7 @@
 #include "Scripts/Subjects/SubjectStatistic.h"
 #include "Scripts/Subjects/VehicleData.h"
 #include "Scripts/Subjects/VehiclePartStatistic.h"
+#include "Scripts/Utils/RegisterUtilsTypes.h"
 #include "Scripts/Vehicle Additions/JetpackConnectionTester.h"
 #include "Scripts/Vehicle Additions/MotorStopper.h"
 #include "Scripts/Vehicle Additions/RagdollJointBlocker.h"
@@ -64,4 +65,6 @@ void RegisterGameTypes(hurtle::TypeRegistry& r) {
   RegisterMenuTypes(r);
   RegisterItemTypes(r);
   RegisterVehicleTypes(r);  // after the items: the dynamite derives from their explosion
+  RegisterUtilsTypes(r);
+  RegisterAdsTypes(r);
 }

@@ -2,6 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "Scripts/AdvertisingAndBonuses/AdsInterstitial.h"
+#include "Scripts/AdvertisingAndBonuses/AdsManager.h"
+#include "Scripts/AdvertisingAndBonuses/AdsRewarded.h"
+#include "Scripts/AdvertisingAndBonuses/AnalyticsStats.h"
+#include "Scripts/AdvertisingAndBonuses/CountdownShow.h"
 #include "Scripts/Controls/FireButton.h"
 #include "Scripts/GameManager.h"
 #include "Scripts/Sounds/AudioManager.h"
@@ -33,11 +38,17 @@ void StatisticMenu::OnCreate() {
 }
 
 void StatisticMenu::OnEnable() {
-  // The advertisement wrappers' listeners (interstitial shown, rewarded shown) join with them.
   GameManager* gm = _gameManager.get();
+  if (AdsManager* ads = gm ? gm->adsManager.get() : nullptr) {
+    if (AdsInterstitial* i = ads->adsInterstitial.get())
+      _interstitialListener = i->OnInterstitialShown.Add([this] { CheckRewardedAdsX2ButtonAvailability(); });
+    if (AdsRewarded* r = ads->adsRewarded.get())
+      _rewardedListener = r->OnRewardedShown.Add([this](std::string location) { AfterRewarded(location); });
+  }
   if (gm && gm->_enabledAds) CheckRewardedAdsX2ButtonAvailability();
-  bool countdownRunning = false;  // no interstitial countdown exists in this build
-  if (gm && !countdownRunning) gm->AllRigidbodySimulated(false);
+  // While the countdown in front of an interstitial runs, the bodies go on moving.
+  const CountdownShow* countdown = gm ? gm->_countdownShow.get() : nullptr;
+  if (gm && !(countdown && countdown->CanCount())) gm->AllRigidbodySimulated(false);
 }
 
 void StatisticMenu::OnDisable() {
@@ -46,6 +57,10 @@ void StatisticMenu::OnDisable() {
   bool anyBody = false;
   scene().ForEachComponent([&](Component& c) { anyBody = anyBody || dynamic_cast<RigidBody*>(&c) != nullptr; });
   if (anyBody) gm->AllRigidbodySimulated(true);
+  if (AdsManager* ads = gm->adsManager.get()) {
+    if (AdsInterstitial* i = ads->adsInterstitial.get()) i->OnInterstitialShown.Remove(_interstitialListener);
+    if (AdsRewarded* r = ads->adsRewarded.get()) r->OnRewardedShown.Remove(_rewardedListener);
+  }
 }
 
 void StatisticMenu::PrintRecords(int recordHitsAmount, int recordBoneBreakings, float recordTimeOnAir,
@@ -57,8 +72,11 @@ void StatisticMenu::PrintRecords(int recordHitsAmount, int recordBoneBreakings, 
   SetText(VehicleBreakingsAmount, std::to_string(recordVehicleBreakings));
 }
 
-void StatisticMenu::PrintCoins(int, int, int, int, int, int sumCoins) {
-  // The analytics reporter joins here with the advertising issue ("finish_level").
+void StatisticMenu::PrintCoins(int coinHitsAmount, int coinBoneBreakingsAmount, int coinTimeOnAir,
+                               int coinFlipsAmount, int coinVehicleBreakings, int sumCoins) {
+  if (AnalyticsStats* analytics = _analyticsStats.get())
+    analytics->SendCoinStatistic(coinHitsAmount, coinBoneBreakingsAmount, coinTimeOnAir, coinFlipsAmount,
+                                 coinVehicleBreakings, sumCoins);
   SetText(SumCoins, std::to_string(sumCoins));
   if (GameManager* gm = _gameManager.get()) gm->coinsAmountForAdsRewardedX2 = sumCoins;
 }
@@ -111,6 +129,7 @@ void StatisticMenu::AfterRewarded(const std::string& location) {
 void StatisticMenu::Register(TypeRegistry& r) {
   r.Register<StatisticMenu>("StatisticMenu")
       .Field("_animatorX2icon", &StatisticMenu::_animatorX2icon)
+      .Field("_analyticsStats", &StatisticMenu::_analyticsStats)
       .Field("_gameManager", &StatisticMenu::_gameManager)
       .Field("_fireButton", &StatisticMenu::_fireButton)
       .Field("_closeButton", &StatisticMenu::_closeButton)

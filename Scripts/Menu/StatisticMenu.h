@@ -51,4 +51,7 @@ class StatisticMenu : public hurtle::Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  hurtle::CallbackId _interstitialListener = 0, _rewardedListener = 0;
 };

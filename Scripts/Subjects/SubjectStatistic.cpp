@@ -102,4 +102,6 @@ void SubjectStatistic::DestroyDistantJoints() {
   distanceJoint2Ds.clear();
 }
 
-void SubjectStatistic::Register(TypeRegistry& r) { r.Register<SubjectStatistic>("SubjectStatistic"); }
+void SubjectStatistic::Register(TypeRegistry& r) {
+  r.Register<SubjectStatistic>("SubjectStatistic").Field("vehicle", &SubjectStatistic::vehicle);
+}

@@ -16,6 +16,8 @@ class StatisticMenu;
 
 class SubjectStatistic : public hurtle::Component {
  public:
+  /// Designer: the subject's vehicle (the craft a teleport removes, the contraption a rotator spins).
+  hurtle::Ref<hurtle::SceneObject> vehicle;
   std::vector<hurtle::Ref<hurtle::DistanceJoint>> distanceJoint2Ds;
   hurtle::Ref<GameManager> _gameManager;
   hurtle::Ref<StatisticMenu> _statisticMenu;

@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/render/Painter.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/TextLabel.h"
 
 using namespace hurtle;
@@ -37,7 +41,16 @@ void FPSOverlay::DrawUi(Painter& painter, const UiDrawContext& ctx) {
     if (fps > maxFps) maxFps = fps;
   }
   label_ = FormatLabel(deltaTime * 1000.0f, fps, minFps, maxFps);
-  TextLabel::DrawAt(painter, label_, 950, 10, fontSize, drawColor());
+
+  // At x = 950 the label runs off a screen narrower than about 1400 pixels (the default window is
+  // 1280 wide); there it moves left just enough to be read whole.
+  float x = 950;
+  if (const Font* font = Font::Get(fontSize)) {
+    int width = 0, height = 0;
+    font->Measure(label_, width, height);
+    x = std::max(0.0f, std::min(x, static_cast<float>(painter.width() - width)));
+  }
+  TextLabel::DrawAt(painter, label_, x, 10, fontSize, drawColor());
 }
 
 void FPSOverlay::Register(TypeRegistry& r) { r.Register<FPSOverlay>("FPSOverlay").Base<Graphic>(); }

@@ -32,7 +32,8 @@ class FPSOverlay : public hurtle::Graphic {
   static void Register(hurtle::TypeRegistry& r);
   void OnFrame() override;
   /// Updates minFps, maxFps and the reset timer, then draws the label at (950, 10) screen pixels
-  /// from the top-left corner, screen height × 2 / 50 pixels high.
+  /// from the top-left corner (further left where it would not fit), screen height × 2 / 50 pixels
+  /// high.
   void DrawUi(hurtle::Painter& painter, const hurtle::UiDrawContext& ctx) override;
 
  private:

@@ -3,10 +3,14 @@
 /// 10 × 10 world units steps over the area column by column, and each tile's pixels are copied
 /// into the picture. The area is the target's (its first renderer, else its first 2D collider) or,
 /// with no target, that of every active object of the scene together with the world origin.
-/// World renderers only: the interface is not drawn.
+/// World renderers only: the interface is not drawn. It renders in its own first-frame reaction,
+/// so add it to a scene that already runs (a polygon mesh is built in the mesh's first-frame
+/// reaction; one that starts in the same frame after the maker would be missing).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -72,8 +76,12 @@ class ScreenShotMaker : public hurtle::Component {
   void OnStart() override;
 
  private:
+  bool Render();
   bool ComputeBounds();
-  bool RenderTiles(int width, int height, std::string& path);
+  /// Puts a tile's RGBA pixels into the RGB picture with the tile's lower-left corner at picture
+  /// pixel (left, bottom), counted from the picture's lower-left corner.
+  void CopyTile(const std::vector<std::uint8_t>& rgba, int tileWidth, int tileHeight, int left, int bottom,
+                std::vector<std::uint8_t>& picture) const;
 
   std::unique_ptr<hurtle::OffscreenTarget> _tileTexture;
   std::unique_ptr<hurtle::Renderer> _tileRenderer;

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/RigidBody.h"
 
 using namespace hurtle;
 
@@ -25,8 +26,7 @@ void RagdollJointTuner::OnStart() {
       break;
     }
     _ragdollHinges.push_back(h);
-    float own = std::fmod(h->object().transform().localAngle(), 360.f);
-    if (own < 0) own += 360.f;
+    const float own = PoseAngle(*h);
     _ragdollZRotations.push_back(own);
     // Both angles are kept in 0..360, so a raw difference can be a whole turn off (10 against 350
     // would shift the limits by 340 degrees instead of 20): take the shorter way round.
@@ -37,6 +37,13 @@ void RagdollJointTuner::OnStart() {
     JointAngleLimits l = h->limits();
     h->SetLimits({l.min - delta, l.max - delta});
   }
+}
+
+float RagdollJointTuner::PoseAngle(const HingeJoint& hinge) {
+  float a = hinge.object().transform().angle();
+  if (const RigidBody* other = hinge.connectedBody()) a -= other->object().transform().angle();
+  a = std::fmod(a, 360.f);
+  return a < 0 ? a + 360.f : a;
 }
 
 void RagdollJointTuner::Register(TypeRegistry& r) { r.Register<RagdollJointTuner>("RagdollJointTuner"); }

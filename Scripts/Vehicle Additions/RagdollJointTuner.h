@@ -21,6 +21,12 @@ class RagdollJointTuner : public hurtle::Component {
   std::vector<float> _ragdollZRotations;
   std::vector<float> _deltaAngles;
 
+  /// How the hinge's limb stands against the body it is hinged to: its angle minus that body's
+  /// (against the world without one), degrees in 0..360. The figures keep their parts side by side
+  /// below one object, so a part's local angle alone would leave out how far the part it hangs on
+  /// was turned in the pose.
+  static float PoseAngle(const hurtle::HingeJoint& hinge);
+
   static void Register(hurtle::TypeRegistry& r);
   void OnStart() override;
 };

@@ -37,7 +37,7 @@ std::suspend_always Routine::promise_type::await_transform(NextStep) {
 }
 std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
   wait = Wait::Until;
-  condition = std::move(w.condition);
+  condition = w;
   stamp = time->frameCount();
   return {};
 }
@@ -138,7 +138,7 @@ bool RoutineScheduler::Due(const Entry& e, bool stepPhase) const {
     case W::Frame: return true;
     case W::GameSeconds: return time_.time() + 1e-7 >= p.until;
     case W::RealSeconds: return time_.unscaledTime() + 1e-7 >= p.until;
-    case W::Until: return !p.condition || p.condition();
+    case W::Until: return !p.condition.test || p.condition.test(p.condition.condition);
     default: return false;
   }
 }

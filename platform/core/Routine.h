@@ -27,10 +27,21 @@ struct WaitRealSeconds {
 struct NextFrame {};
 /// Waits until the next physics step (just before its body step).
 struct NextStep {};
-/// Checks the condition once per frame, in the routine phase, and resumes when it holds.
+/// Checks a condition once per frame, in the routine phase, and resumes when it holds. Made by
+/// Until(condition) from a named local of the routine:
+///   auto loaded = [request] { return request->done(); };
+///   co_await Until(loaded);
+/// The awaited object only points at the condition, which lives in the routine's frame: g++ 12
+/// destroys a temporary inside a co_await expression twice, so nothing that owns anything may be
+/// built in that expression.
 struct WaitUntil {
-  std::function<bool()> condition;
+  bool (*test)(const void*) = nullptr;
+  const void* condition = nullptr;
 };
+template <class F>
+WaitUntil Until(const F& condition) {
+  return WaitUntil{[](const void* c) { return static_cast<bool>((*static_cast<const F*>(c))()); }, &condition};
+}
 
 using RoutineId = std::uint64_t;
 
@@ -41,7 +52,7 @@ class Routine {
     Wait wait = Wait::None;
     double until = 0;
     std::int64_t stamp = 0;  // the frame or step in which the wait began
-    std::function<bool()> condition;
+    WaitUntil condition;
     const Time* time = nullptr;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

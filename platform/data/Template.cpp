@@ -23,6 +23,7 @@ class TemplateBuilder {
     const Data* fields;
     DecodeContext* ctx;
     std::vector<std::string> path;
+    bool check = true;  // false for the override of a nested copy: its component is checked once
   };
 
   SceneObject* BuildObject(const Data& node, SceneObject* parent, DecodeContext& ctx, int depth) {
@@ -78,6 +79,14 @@ class TemplateBuilder {
         }
         f->decode(*job.component, value, *job.ctx);
       }
+      for (std::size_t i = 0; i < job.path.size(); ++i) job.ctx->Pop();
+    }
+    // Whole-component checks once every field is in, overrides of nested copies included.
+    for (FieldJob& job : jobs_) {
+      if (!job.check) continue;
+      for (auto& p : job.path) job.ctx->Push(p);
+      for (const TypeInfo* t = job.type; t; t = t->base)
+        if (t->check) t->check(*job.component, *job.ctx);
       for (std::size_t i = 0; i < job.path.size(); ++i) job.ctx->Pop();
     }
     jobs_.clear();
@@ -221,7 +230,10 @@ class TemplateBuilder {
             if (type->isInstance(*obj->component(i))) target = obj->component(i);
           if (!target) ctx.Error("the copy's root has no " + typeName);
           else if (!fields.isObject()) ExpectError(ctx, "an object of fields", fields);
-          else Queue(target, TypeRegistry::Get().TypeOf(*target), fields, ctx);
+          else {
+            Queue(target, TypeRegistry::Get().TypeOf(*target), fields, ctx);
+            jobs_.back().check = false;
+          }
         }
     }
     return obj;

@@ -49,6 +49,9 @@ struct TypeInfo {
   std::function<bool(const Component&)> isInstance;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  /// Optional: runs once every designer field of a copy has been read (and so at validation too),
+  /// for pieces a component cannot work without; errors go to the context. Bases' checks run too.
+  std::function<void(const Component&, DecodeContext&)> check;
 
   /// Own fields first, then the base's.
   const FieldInfo* FindField(std::string_view field) const;
@@ -177,6 +180,13 @@ class TypeBuilder {
       (static_cast<T&>(c).*fn)(v);
     };
     info_.operations.push_back(std::move(op));
+    return *this;
+  }
+
+  /// A load-time check of the whole component, after all its fields (see TypeInfo::check).
+  template <class F>
+  TypeBuilder& Check(F fn) {
+    info_.check = [fn](const Component& c, DecodeContext& ctx) { fn(static_cast<const T&>(c), ctx); };
     return *this;
   }
 

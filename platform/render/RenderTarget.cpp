@@ -1,5 +1,7 @@
 #include "platform/render/RenderTarget.h"
 
+#include "platform/render/PngFile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -31,10 +33,9 @@ bool RenderTarget::SavePng(const std::string& path) const {
   std::vector<std::uint8_t> rgba;
   int w = 0, h = 0;
   if (!ReadPixels(rgba, w, h)) return false;
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
-  if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-    Log::Error("writing {} failed: {}", path, SDL_GetError());
+  std::string error;
+  if (!PngFile::Write(path, w, h, 4, rgba, error)) {
+    Log::Error("{}", error);
     return false;
   }
   return true;

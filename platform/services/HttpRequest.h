@@ -1,7 +1,8 @@
 #pragma once
 /// One HTTP GET, polled by the game frame by frame:
 ///   auto request = Services::Http().Get(url);
-///   co_await WaitUntil{[request] { return request->done(); }};
+///   auto done = [request] { return request->done(); };
+///   co_await Until(done);
 /// It changes only on the main thread, inside Services::Pump. Shared between the game and the client,
 /// so either may let go of it first.
 #include <string>

@@ -1,6 +1,7 @@
 // Routines: game and real time under different time scales, frames, steps, and their end with the owner.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -153,4 +154,23 @@ TEST_F(RoutineTest, InactiveOwnerCannotStartRoutines) {
   int count = 0;
   EXPECT_EQ(o->StartRoutine(Frames(count)), 0u);
   EXPECT_EQ(scene.routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, UntilWaitsForItsConditionAndKeepsWhatItCaptured) {
+  // A condition that owns something: the routine's frame must release it exactly once.
+  auto counter = std::make_shared<int>(0);
+  int resumedAt = -1;
+  auto waiter = [](std::shared_ptr<int> c, int& at) -> Routine {
+    auto ready = [c] { return *c >= 3; };
+    co_await Until(ready);
+    at = *c;
+  };
+  Owner* o = MakeOwner();
+  o->StartRoutine(waiter(counter, resumedAt));
+  for (int i = 0; i < 6; ++i) {
+    ++*counter;
+    scene.RunFrame(0.016);
+  }
+  EXPECT_EQ(resumedAt, 3);
+  EXPECT_EQ(counter.use_count(), 1);  // the routine's copies are gone with its frame
 }

@@ -267,7 +267,8 @@ def ground(name, points, colour=GROUND, tag="Ground", friction=0.8):
     """A solid area: what the bodies collide with is exactly what is drawn."""
     return {"name": name, "tag": tag, "layer": "Level", "components": [
         {"type": "PolygonCollider", "paths": [points], "friction": friction},
-        {"type": "SpriteRenderer", "shape": "Polygon", "points": points, "color": colour, "sortingOrder": 0},
+        {"type": "PolygonMesh2D", "_colorCollider": True},
+        {"type": "MeshRenderer", "color": colour, "sortingOrder": 0},
     ]}
 
 

@@ -79,7 +79,9 @@ def top_controls():
     cheat = button("CheatButton", (1, 1), (-210, -70), (110, 110), "#FFFFFF30",
                    on_click=[{"target": "/Canvases/TopControls:TopControls", "op": "OnCheatButton"}],
                    caption="$", caption_size=56, extra=[{"type": "DeveloperOnly"}])
-    ads = button("AdsButton", (0.5, 1), (0, -70), (300, 96), "#D9823B", caption="Free coins", caption_size=36)
+    ads = button("AdsButton", (0.5, 1), (0, -70), (300, 96), "#D9823B", caption="Free coins", caption_size=36,
+                 on_click=[{"target": T + "AdsButton:WindowSwitch", "op": "Show"}],
+                 extra=[{"type": "WindowSwitch", "_window": "/Canvases/AskRewarded"}])
     ads["active"] = False
     speed = obj("Speed", [rect((0, 1), (520, -70), (200, 60)), label("", 30, "#FFFFFFA0")])
     return canvas("TopControls", 20, [coins, pause, cheat, ads, speed], extra=[{
@@ -150,6 +152,7 @@ def statistic_menu():
     backdrop = obj("Backdrop", [rect(stretch=True), image("#00000090")])
     return canvas("StatisticMenu", 35, [backdrop, panel], extra=[{
         "type": "StatisticMenu", "_animatorX2icon": S + "Panel/X2Button/VideoIcon:Animator",
+        "_analyticsStats": "/AnalyticsReporter:AnalyticsStats",
         "_gameManager": "/GameManager:GameManager", "_fireButton": "/Canvases/Fire/FireButton:FireButton",
         "_closeButton": S + "Panel/CloseButton", "_x2Button": S + "Panel/X2Button",
         "StrongHitsAmount": S + "Panel/StrongHits/Value:TextLabel", "BoneBreakingsAmount": S + "Panel/Fractures/Value:TextLabel",
@@ -161,6 +164,173 @@ def fill_bar():
     return canvas("FillBar", 7, [obj("Frame", [rect((0.5, 1), (0, -190), (620, 54)), image("#00000080", raycast=False), icon("Rounded")], [
         obj("Fill", [rect(stretch=True), image("#FFB030", raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=1)])])],
         extra=[{"type": "FillBarCanvas", "_fillBarImage": "/Canvases/FillBar/Frame/Fill:Image"}])
+
+
+# ---------------------------------------------------------------- advertising, offers, daily reward
+
+# A short squash and stretch for the offer buttons, fired by RewardedMenuAnimator.
+BOUNCE = {
+    "parameters": {"Bouncing": "trigger"},
+    "entry": "Idle",
+    "states": {
+        "Idle": {},
+        "Bounce": {"length": 0.5, "loop": False, "tracks": [
+            {"path": "", "property": "localScale",
+             "keys": [[0, [1, 1]], [0.12, [1.18, 0.86]], [0.25, [0.9, 1.14]], [0.38, [1.05, 0.96]], [0.5, [1, 1]]]}]},
+    },
+    "transitions": [
+        {"from": "*", "to": "Bounce", "when": {"Bouncing": True}, "toSelf": True},
+        {"from": "Bounce", "to": "Idle", "exitTime": 1},
+    ],
+}
+
+
+def dialog(size, children):
+    """The backdrop and the centred panel every offer window uses."""
+    return [obj("Backdrop", [rect(stretch=True), image("#000000B3")]),
+            obj("Dialog", [rect((0.5, 0.5), (0, 0), size), image(PANEL), icon("Rounded")], children)]
+
+
+def ads_interstitial():
+    """The countdown 3, 2, 1 in front of an interstitial."""
+    A = "/Canvases/AdsInterstitial/"
+    background = obj("Background", [rect(stretch=True), image("#000000C8")], [
+        obj("Caption", [rect((0.5, 0.5), (0, 250), (900, 90)), label("Advertisement in", 56, "#D8E2F0", bold=False)])],
+        active=False)
+    circle = obj("Circle", [rect((0.5, 0.5), (0, -20), (300, 300)),
+                            image(GOLD, raycast=False, imageType="Filled", fillMethod="Radial360", fillAmount=1),
+                            icon("Circle")], active=False)
+    number = obj("Number", [rect((0.5, 0.5), (0, -20), (300, 300)), label("3", 150, "#22335A")], active=False)
+    return canvas("AdsInterstitial", 90, [background, circle, number], extra=[{
+        "type": "CountdownShow", "_background": A + "Background", "_circle": A + "Circle", "_text": A + "Number"}])
+
+
+def rewarded_button():
+    """The gift button of the top bar: opens the gift offer and bounces now and then."""
+    R = "/Canvases/RewardedButton/"
+    gift = button("GiftButton", (1, 1), (-340, -70), (110, 110), "#3FAF6B",
+                  on_click=[{"target": R + "GiftButton:WindowSwitch", "op": "Show"}],
+                  children=[obj("Coin", [rect((0.5, 0.5), (0, 8), (58, 58)), image(GOLD, raycast=False), icon("Coin")]),
+                            obj("Caption", [rect((0.5, 0), (0, 18), (110, 30)), label("Gift", 26)])],
+                  extra=[{"type": "WindowSwitch", "_window": "/Canvases/SequencedRewarded"},
+                         {"type": "Animator", "graph": BOUNCE},
+                         {"type": "RewardedMenuAnimator", "_animator": R + "GiftButton:Animator"}])
+    return canvas("RewardedButton", 21, [gift])
+
+
+def ask_rewarded():
+    """The ads question behind the top bar's offer button."""
+    t = "/Canvases/AskRewarded:AskRewardedMenu"
+    return canvas("AskRewarded", 45, dialog((1040, 560), [
+        obj("Question", [rect((0.5, 0.5), (0, 90), (900, 240)), label("", 54)]),
+        button("Yes", (0.5, 0.5), (-190, -170), (320, 120), "#D9823B", on_click=[{"target": t, "op": "OnYesButtonPressed"}],
+               caption="Watch"),
+        button("No", (0.5, 0.5), (190, -170), (320, 120), GREEN, on_click=[{"target": t, "op": "OnNoButtonPressed"}],
+               caption="No, thanks"),
+    ]), extra=[{"type": "AskRewardedMenu", "_gameManager": "/GameManager:GameManager",
+                "watchingAdsQuestionText": "/Canvases/AskRewarded/Dialog/Question:TextLabel"}])
+
+
+def sequenced_rewarded():
+    """The gift offer: a prize that doubles with every second purchase."""
+    t = "/Canvases/SequencedRewarded:SequencedRewarded"
+    return canvas("SequencedRewarded", 46, dialog((1040, 600), [
+        obj("Coin", [rect((0.5, 0.5), (0, 190), (110, 110)), image(GOLD, raycast=False), icon("Coin")]),
+        obj("Header", [rect((0.5, 0.5), (0, 30), (920, 200)), label("", 52)]),
+        button("Yes", (0.5, 0.5), (-190, -190), (320, 120), "#D9823B", on_click=[{"target": t, "op": "OnYes"}],
+               caption="Watch"),
+        button("Back", (0.5, 0.5), (190, -190), (320, 120), GREEN, on_click=[{"target": t, "op": "OnBack"}],
+               caption="Back"),
+    ]), extra=[{"type": "SequencedRewarded", "_gameManager": "/GameManager:GameManager",
+                "HeaderText": "/Canvases/SequencedRewarded/Dialog/Header:TextLabel"}])
+
+
+DAYS = 8
+
+
+def daily_reward():
+    """One button per day of the series; only today's can be pressed."""
+    D = "/Canvases/DailyReward/Dialog/"
+    days = []
+    for i in range(DAYS):
+        x = -405 + (i % 4) * 270
+        y = 90 if i < 4 else -180
+        d = D + "Day%d" % i
+        days.append(obj("Day%d" % i, [
+            rect((0.5, 0.5), (x, y), (240, 240)), image("#3C4F78"), icon("Rounded"),
+            {"type": "Button", "interactable": False, "disabledColor": [1, 1, 1, 1],
+             "onClick": [{"target": "/Canvases/DailyReward:DailyRewardMenu", "op": "OnTakeReward"}]},
+            {"type": "ButtonDailyRewardData", "DailyButton": d + ":Button", "ButtonImage": d + ":Image",
+             "IconLock": d + "/Lock", "PriceText": d + "/Price:TextLabel"}], [
+            obj("Title", [rect((0.5, 1), (0, -40), (220, 60)), label("Day %d" % (i + 1), 38)]),
+            obj("Price", [rect((0.5, 0), (0, 44), (220, 60)), label("", 44, GOLD)]),
+            obj("Lock", [rect((0.5, 0.5), (0, 0), (70, 70)), image("#FFFFFFB0", raycast=False), icon("Lock")]),
+        ]))
+    close = button("Close", (0.5, 0.5), (0, -390), (320, 110), GREEN,
+                   on_click=[{"target": "/GameManager:DailyRewardSystem", "op": "ShowDailyRewardWindow", "arg": False}],
+                   caption="Later")
+    title = obj("Title", [rect((0.5, 0.5), (0, 330), (1000, 100)), label("Daily reward", 64)])
+    return canvas("DailyReward", 55, dialog((1200, 960), [title] + days + [close]), extra=[{
+        "type": "DailyRewardMenu", "_gameManager": "/GameManager:GameManager",
+        "DailyRewardSystem": "/GameManager:DailyRewardSystem",
+        "_buttonDailyRewardDatas": [D + "Day%d:ButtonDailyRewardData" % i for i in range(DAYS)],
+        "_readyReward": "#4E8A5A", "_currentReward": "#D9823B"}])
+
+
+def ads_object():
+    """The advertisement services; the game manager switches it on exactly when ads are enabled."""
+    return {"name": "Ads", "components": [
+        {"type": "AdsManager", "AdsInterstitial": "/Ads:AdsInterstitial", "AdsRewarded": "/Ads:AdsRewarded"},
+        {"type": "AdsInterstitial"},
+        {"type": "AdsRewarded"},
+        {"type": "InterstitialSchedule", "_pushesBetweenAds": 4, "_quietSecondsAfterStart": 180},
+        {"type": "HouseAdPresenter"}]}
+
+
+def services_object():
+    """Cloud start and the start-up internet check (its addresses are the setting services.internet.addresses)."""
+    return {"name": "Services", "components": [
+        {"type": "InitializeServices", "environment": "production"},
+        {"type": "InternetAccess"},
+        {"type": "ConnectionTest", "_gameManager": "/GameManager:GameManager"},
+        {"type": "PingTest"}]}
+
+
+def vehicle_buttons():
+    V = "/Canvases/VehicleButtons/"
+
+    def hold(name, comp, keys, anchor, pos, angle, hint):
+        arrow = obj("Arrow", [rect(stretch=True), image("#FFFFFF", raycast=False), icon("ArrowRight")])
+        if angle:
+            arrow["angle"] = angle
+        b = button(name, anchor, pos, (210, 210), "#FFFFFF38", shape="Circle",
+                   children=[arrow, obj("Keys", [rect((0.5, 0), (0, -24), (240, 40)), label(hint, 26, "#FFFFFFB0", bold=False)])],
+                   extra=[{"type": comp, "keys": keys}])
+        return b
+
+    buttons = [
+        hold("Back", "VehicleBackButton", ["Left", "A"], (0, 0), (170, 340), 180, "\u2190 / A"),
+        hold("Forward", "VehicleForwardButton", ["Right", "D"], (0, 0), (420, 340), 0, "\u2192 / D"),
+        hold("TurnLeft", "VehicleTurnLeftButton", ["Up", "W"], (1, 0), (-190, 580), 90, "\u2191 / W"),
+        hold("TurnRight", "VehicleTurnRightButton", ["Down", "S"], (1, 0), (-190, 300), -90, "\u2193 / S"),
+    ]
+    hint = obj("Hint", [rect((0.5, 0), (0, 230), (900, 60)), label("Hold to drive and tilt; the first press starts", 34, "#FFFFFFD0")])
+    return canvas("VehicleButtons", 6, [*buttons, hint], extra=[{
+        "type": "VehicleCanvas", "vehicleBackButton": V + "Back:VehicleBackButton",
+        "vehicleForwardButton": V + "Forward:VehicleForwardButton",
+        "vehicleTurnLeftButton": V + "TurnLeft:VehicleTurnLeftButton",
+        "vehicleTurnRightButton": V + "TurnRight:VehicleTurnRightButton", "aboveText": V + "Hint"}])
+
+
+def joystick():
+    J = "/Canvases/Joystick/"
+    knob = obj("Handle", [rect((0.5, 0.5), (0, 0), (130, 130)), image("#FFFFFFD0", raycast=False), icon("Circle")])
+    base = obj("Base", [rect((1, 0), (-300, 300), (300, 300)), image("#FFFFFF30", raycast=False), icon("Circle")], [
+        obj("Ring", [rect((0.5, 0.5), (0, 0), (250, 250)), image("#FFFFFF20", raycast=False), icon("Circle")]), knob])
+    hint = obj("Hint", [rect((1, 0), (-300, 520), (560, 60)), label("Drag to fly (mouse or finger)", 32, "#FFFFFFD0")])
+    return canvas("Joystick", 6, [base, hint], active=False, extra=[{
+        "type": "JoystickCanvas", "_joystick": J + "Base", "_handle": J + "Base/Handle", "_moveRadius": 110,
+        "_maximumResponseRadius": 420}])
 
 
 def sound_list():
@@ -188,21 +358,21 @@ def main():
         {"template": "ui/VehicleMenu", "name": "VehicleMenu"},
         statistic_menu(),
         {"template": "ui/CheatMenu", "name": "CheatMenu"},
-        canvas("AdsInterstitial", 90),
-        canvas("RewardedButton", 21),
-        canvas("AskRewarded", 45),
-        canvas("VehicleButtons", 6),
-        canvas("Joystick", 6, active=False),
+        ads_interstitial(),
+        rewarded_button(),
+        ask_rewarded(),
+        vehicle_buttons(),
+        joystick(),
         fill_bar(),
-        canvas("DailyReward", 55),
+        daily_reward(),
         {"template": "ui/RateMenu", "name": "RateMenu"},
-        canvas("SequencedRewarded", 46),
+        sequenced_rewarded(),
         {"template": "ui/CheckInternetMenu", "name": "CheckInternetMenu", "active": False},
     ]
     c = "/Canvases/"
     game_manager = {"name": "GameManager", "components": [{
         "type": "GameManager", "_followCameraObject": "/FollowCamera", "audioManager": "/AudioManager:AudioManager",
-        "_enabledAds": False,
+        "_enabledAds": True, "adsManager": "/Ads:AdsManager", "_adsObject": "/Ads",
         "_canvasTopControls": c + "TopControls", "_canvasBottomControls": c + "BottomControls",
         "_canvasLevelsMenu": c + "LevelsMenu", "_canvasFire": c + "Fire", "_canvasPauseMenu": c + "PauseMenu",
         "_canvasVehicleMenu": c + "VehicleMenu", "_canvasStatisticMenu": c + "StatisticMenu",
@@ -211,7 +381,9 @@ def main():
         "_canvasRewardedButton": c + "RewardedButton", "_canvasAskRewarded": c + "AskRewarded",
         "_canvasVehicleButtons": c + "VehicleButtons", "_canvasJoystick": c + "Joystick", "_canvasFillBar": c + "FillBar",
         "_canvasDailyReward": c + "DailyReward", "_canvasRate": c + "RateMenu",
-        "_canvasSequencedRewarded": c + "SequencedRewarded"}]}
+        "_canvasSequencedRewarded": c + "SequencedRewarded"},
+        {"type": "DailyRewardSystem", "_rewardIntervalInHours": 24, "_maxDayAmount": DAYS},
+        {"type": "NotificationManager"}]}
     scene = {"scene": True, "name": "Game", "children": [
         game_manager,
         {"name": "Main Camera", "position": [0, 0, -10],
@@ -219,6 +391,9 @@ def main():
         {"name": "FollowCamera", "components": [{"type": "FollowCamera", "xDamping": 0.6, "yDamping": 0.8, "orthographicSize": 8}]},
         {"name": "AudioManager", "components": [{"type": "AudioManager", "sounds": sound_list()}]},
         {"name": "Canvases", "children": canvases},
+        ads_object(),
+        {"name": "AnalyticsReporter", "components": [{"type": "AnalyticsStats", "_gameManager": "/GameManager:GameManager"}]},
+        services_object(),
     ]}
     with open(OUT, "w", encoding="utf-8") as f:
         json.dump(scene, f, indent=1, ensure_ascii=False)

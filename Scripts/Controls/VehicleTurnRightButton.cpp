@@ -1,0 +1,5 @@
+#include "Scripts/Controls/VehicleTurnRightButton.h"
+
+#include "platform/data/TypeRegistry.h"
+
+void VehicleTurnRightButton::Register(hurtle::TypeRegistry& r) { r.Register<VehicleTurnRightButton>("VehicleTurnRightButton").Field("keys", &VehicleTurnRightButton::keys); }
