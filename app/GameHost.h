@@ -3,6 +3,7 @@
 /// (physics, drawing, interface, input, tweens, sound) and the game scene loaded from
 /// assets/scenes/Game.json. The window game, the headless runs, the driver and the game's tests all
 /// run the game through this class, so they run the same code.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,9 @@ struct HostOptions {
   bool developer = false;
   /// The scene file; empty means assets/scenes/Game.json.
   std::string scenePath;
+  /// Called right after the outside services are installed and before the scene is built, so a
+  /// caller can script them (the driver's clock and ad answers) before the game first asks.
+  std::function<void()> servicesInstalled;
 };
 
 class GameHost {
@@ -46,7 +50,15 @@ class GameHost {
   GameHost& operator=(const GameHost&) = delete;
 
   /// One frame of `realSeconds`: window events, outside services, then the scene's frame.
-  void Frame(double realSeconds);
+  void Frame(double realSeconds) {
+    PumpEvents();
+    RunFrame(realSeconds);
+  }
+  /// The first half of Frame: the window's events into Input (nothing headless). Recording reads
+  /// Input between the halves; a replay skips this half so live input never reaches the game.
+  void PumpEvents();
+  /// The second half of Frame: outside services, then the scene's frame.
+  void RunFrame(double realSeconds);
   /// The window was closed or the game asked to quit.
   bool quitRequested() const;
 
