@@ -8,15 +8,16 @@ fi
 # our own code is leak-checked by the headless tests.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ASAN_OPTIONS
-if command -v xvfb-run >/dev/null 2>&1; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" env SDL_VIDEODRIVER=x11 "$@"
-fi
-# xvfb-run missing: start Xvfb on the first free display number ourselves.
-n=90
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts connections, so runs
+# side by side never race for a display or connect too early.
+dir=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$dir"' EXIT
 i=0
-while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-DISPLAY=":$n" SDL_VIDEODRIVER=x11 "$@"
+while [ ! -s "$dir/display" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
+if [ ! -s "$dir/display" ]; then
+  echo "Xvfb did not start:"; cat "$dir/xvfb.log"
+  exit 1
+fi
+DISPLAY=":$(cat "$dir/display")" SDL_VIDEODRIVER=x11 "$@"
