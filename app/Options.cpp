@@ -2,11 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
+
+#include "platform/services/DateTime.h"
 
 namespace hurtle {
 
 const char* UsageText() {
   return "Usage: hurtle [options]\n"
+         "       hurtle simulate --level L --vehicle V --pushes N [options]\n"
          "\n"
          "A ragdoll, a vehicle, a level full of hazards: launch, crash, collect coins.\n"
          "\n"
@@ -15,12 +19,26 @@ const char* UsageText() {
          "  --fullscreen           play in a fullscreen window\n"
          "  --windowed             play in a window\n"
          "  --data-dir DIR         keep progress, logs and preferences under DIR\n"
+         "  --record FILE          write this session as a replay when it ends (F5 saves the last push)\n"
          "\n"
          "Headless:\n"
          "  --headless             one push without a window or sound, then print its records and coins\n"
          "  --charge A             the launch charge of that push, 0..1 (default 0.7)\n"
-         "  --vehicle V, --pose P  the subject of a headless or developer run\n"
+         "  --vehicle V, --pose P  the subject of a headless, driven or developer run\n"
          "  --seed N               seed the random source (same seed, same push)\n"
+         "\n"
+         "Driving and replays:\n"
+         "  --drive                read commands on standard input, answer one JSON line each\n"
+         "                         (without --data-dir it plays on a scratch directory)\n"
+         "  --fps F                frames per second of a driven or simulated run (default 60)\n"
+         "  --clock ISO            the local time a driven run starts at (2027-01-05T10:00:00)\n"
+         "  --window               show the driven run or the replay in a window\n"
+         "  --replay FILE          play a replay back and check it ends as recorded\n"
+         "\n"
+         "Simulating (hurtle simulate):\n"
+         "  --level L --vehicle V [--pose P] --pushes N [--charge A..B] [--seed S] [--json|--csv]\n"
+         "                         N headless pushes on a scratch directory, one row each and a summary\n"
+         "  --jobs J               worker processes sharing the pushes (default: one per processor)\n"
          "\n"
          "Tools:\n"
          "  --check-assets         validate every template and scene, then exit\n"
@@ -32,15 +50,60 @@ const char* UsageText() {
 }
 
 namespace {
+
 template <class T>
 bool ParseNumber(const std::string& s, T& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
 }
+
+bool ParseCharge(const std::string& s, float& v) { return ParseNumber(s, v) && std::isfinite(v) && v >= 0 && v <= 1; }
+
+// What each mode accepts besides --help, --assets and --seed (which every mode takes).
+const std::set<std::string> kSimulateOptions = {"--level", "--vehicle", "--pose", "--pushes", "--charge",
+                                                "--json",  "--csv",     "--fps",  "--jobs"};
+const std::set<std::string> kReplayOptions = {"--replay", "--window"};
+
+bool CheckCombination(const Options& o, const std::set<std::string>& seen, std::string& error) {
+  auto refuse = [&](const std::string& what) {
+    error = what;
+    return false;
+  };
+  if (o.simulate) {
+    for (const std::string& s : seen)
+      if (!kSimulateOptions.count(s)) return refuse(s + " is not an option of hurtle simulate (see hurtle --help)");
+    if (!o.level) return refuse("hurtle simulate needs --level L");
+    if (!o.vehicle) return refuse("hurtle simulate needs --vehicle V");
+    if (!o.pushes) return refuse("hurtle simulate needs --pushes N");
+    if (o.json && o.csv) return refuse("--json and --csv cannot be used together");
+    return true;
+  }
+  if (seen.count("--pushes") || seen.count("--json") || seen.count("--csv") || seen.count("--jobs"))
+    return refuse("--pushes, --jobs, --json and --csv belong to hurtle simulate");
+  if (!o.replayFile.empty()) {
+    for (const std::string& s : seen)
+      if (!kReplayOptions.count(s))
+        return refuse(s + " cannot be used with --replay: the replay file decides the run");
+    return true;
+  }
+  if (o.window && !o.drive) return refuse("--window goes with --drive or --replay (the game has a window anyway)");
+  if (o.clock && !o.drive) return refuse("--clock goes with --drive (the game reads the real clock)");
+  if (o.drive && (o.headless || !o.renderTest.empty() || o.checkAssets || o.deliverNotifications))
+    return refuse("--drive cannot be combined with --headless, --render-test, --check-assets or --deliver-notifications");
+  if (!o.recordFile.empty() && o.headless) return refuse("--record works with the window game or with --drive");
+  return true;
+}
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  std::size_t first = 0;
+  if (!args.empty() && args[0] == "simulate") {
+    out.simulate = true;
+    first = 1;
+  }
+  std::set<std::string> seen;  // options other than --help, --assets and --seed
+  for (std::size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string v;
     auto value = [&]() {
@@ -51,16 +114,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       v = args[++i];
       return true;
     };
-    auto integer = [&](std::optional<int>& into) {
+    auto integer = [&](std::optional<int>& into, int min, int max) {
       int n = 0;
       if (!value()) return false;
-      if (!ParseNumber(v, n) || n < 0) {
-        error = a + " takes a whole number of 0 or more, not \"" + v + "\"";
+      if (!ParseNumber(v, n) || n < min || n > max) {
+        error = a + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", not \"" +
+                v + "\"";
         return false;
       }
       into = n;
       return true;
     };
+    if (a != "--help" && a != "-h" && a != "--assets" && a != "--seed") seen.insert(a);
     if (a == "--help" || a == "-h") out.help = true;
     else if (a == "--version") out.version = true;
     else if (a == "--check-assets") out.checkAssets = true;
@@ -69,15 +134,21 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--deliver-notifications") out.deliverNotifications = true;
     else if (a == "--fullscreen") out.fullscreen = true;
     else if (a == "--windowed") out.fullscreen = false;
-    else if (a == "--data-dir") {
+    else if (a == "--drive") out.drive = true;
+    else if (a == "--window") out.window = true;
+    else if (a == "--json") out.json = true;
+    else if (a == "--csv") out.csv = true;
+    else if (a == "--data-dir" || a == "--assets" || a == "--render-test" || a == "--record" || a == "--replay") {
       if (!value()) return false;
-      out.dataDir = v;
-    } else if (a == "--assets") {
-      if (!value()) return false;
-      out.assetsDir = v;
-    } else if (a == "--render-test") {
-      if (!value()) return false;
-      out.renderTest = v;
+      if (v.empty()) {
+        error = a + " needs a non-empty value";
+        return false;
+      }
+      (a == "--data-dir"      ? out.dataDir
+       : a == "--assets"      ? out.assetsDir
+       : a == "--render-test" ? out.renderTest
+       : a == "--record"      ? out.recordFile
+                              : out.replayFile) = v;
     } else if (a == "--seed") {
       unsigned long long n = 0;
       if (!value()) return false;
@@ -86,26 +157,60 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         return false;
       }
       out.seed = n;
-    } else if (a == "--charge") {
-      float c = 0;
+    } else if (a == "--fps") {
+      double f = 0;
       if (!value()) return false;
-      if (!ParseNumber(v, c) || !std::isfinite(c) || c < 0 || c > 1) {
-        error = "--charge takes a number from 0 to 1, not \"" + v + "\"";
+      if (!ParseNumber(v, f) || !std::isfinite(f) || f < 1 || f > 1000) {
+        error = "--fps takes a number of frames per second from 1 to 1000, not \"" + v + "\"";
         return false;
       }
-      out.charge = c;
+      out.fps = f;
+    } else if (a == "--clock") {
+      if (!value()) return false;
+      if (!DateTime::Parse(v)) {
+        error = "--clock takes a local date and time like 2027-01-05T10:00:00, not \"" + v + "\"";
+        return false;
+      }
+      out.clock = v;
+    } else if (a == "--charge") {
+      if (!value()) return false;
+      if (out.simulate) {
+        // A..B, or one value for every push.
+        const auto dots = v.find("..");
+        std::string lo = dots == std::string::npos ? v : v.substr(0, dots);
+        std::string hi = dots == std::string::npos ? v : v.substr(dots + 2);
+        float a0 = 0, b0 = 0;
+        if (!ParseCharge(lo, a0) || !ParseCharge(hi, b0) || a0 > b0) {
+          error = "--charge takes A..B with 0 <= A <= B <= 1 (or one value), not \"" + v + "\"";
+          return false;
+        }
+        out.chargeMin = a0;
+        out.chargeMax = b0;
+      } else {
+        float c = 0;
+        if (!ParseCharge(v, c)) {
+          error = "--charge takes a number from 0 to 1, not \"" + v + "\"";
+          return false;
+        }
+        out.charge = c;
+      }
     } else if (a == "--level") {
-      if (!integer(out.level)) return false;
+      if (!integer(out.level, 0, 1000000)) return false;
     } else if (a == "--vehicle") {
-      if (!integer(out.vehicle)) return false;
+      if (!integer(out.vehicle, 0, 1000000)) return false;
     } else if (a == "--pose") {
-      if (!integer(out.pose)) return false;
+      if (!integer(out.pose, 0, 1000000)) return false;
+    } else if (a == "--pushes") {
+      if (!integer(out.pushes, 1, 1000000)) return false;
+    } else if (a == "--jobs") {
+      if (!integer(out.jobs, 1, 256)) return false;
     } else {
       error = "unknown option \"" + a + "\" (see hurtle --help)";
       return false;
     }
   }
-  return true;
+  if (out.help || out.version) return true;
+  return CheckCombination(out, seen, error);
 }
 
 }  // namespace hurtle

@@ -20,6 +20,21 @@ struct Options {
   std::optional<unsigned long long> seed;
   std::optional<int> level, vehicle, pose;
   std::optional<float> charge;  // 0..1
+
+  // The driver and replays.
+  bool drive = false;       // --drive: commands on standard input
+  bool window = false;      // --window: the driver or a replay shows a window
+  std::string recordFile;   // --record FILE
+  std::string replayFile;   // --replay FILE
+  std::optional<double> fps;        // frames per second of a driven, replayed or simulated run
+  std::optional<std::string> clock;  // --clock ISO: the local time a driven run starts at
+
+  // hurtle simulate ...
+  bool simulate = false;
+  std::optional<int> pushes;
+  std::optional<int> jobs;  // worker processes of the simulator
+  float chargeMin = 0.7f, chargeMax = 0.7f;  // --charge A..B (or one value)
+  bool json = false, csv = false;
 };
 
 /// Parses argv; on a bad argument returns false with the reason in `error`.

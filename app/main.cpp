@@ -1,5 +1,6 @@
 // The hurtle program: the game in a window, one push headless, and the tool commands.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,8 +9,12 @@
 #include "Scripts/Menu/DeveloperMode.h"
 #include "app/GameHost.h"
 #include "app/HeadlessPush.h"
+#include "app/FrameClock.h"
 #include "app/Options.h"
 #include "app/Registration.h"
+#include "app/ReplayFile.h"
+#include "app/ToolModes.h"
+#include "app/WindowRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -18,6 +23,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Window.h"
 #include "platform/services/DesktopNotificationService.h"
+#include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/RenderTestScene.h"
 
@@ -75,11 +81,46 @@ int HeadlessRun(const Options& opt) {
   return 0;
 }
 
+// F5: the last push as a replay under the data directory; says where on standard output.
+void SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
+  const std::string folder = Paths::DataDir() + "/replays";
+  if (!Paths::EnsureDir(folder)) return;
+  std::string stamp = Services::Clock().Now().ToText().substr(0, 19);
+  for (char& c : stamp)
+    if (c == ':') c = '-';
+  const std::string file = folder + "/push-" + stamp + ".replay";
+  std::string error;
+  if (!recorder.Snapshot(host, /*lastPushOnly=*/true).Save(file, error)) {
+    Log::Error("the last push was not saved as a replay: {}", error);
+    return;
+  }
+  Log::Info("the last push was saved as a replay: {}", file);
+  std::printf("Saved the last push as a replay: %s\nWatch it with: hurtle --replay %s --window\n", file.c_str(),
+              file.c_str());
+  std::fflush(stdout);
+}
+
+// Ctrl-C or a polite kill ends the window game as closing the window does (so --record saves).
+void RequestQuit(int) { Services::Quit().Request(); }
+
 int WindowRun(const Options& opt) {
+  // Always recording: F5 saves the last push, --record the whole session at the end.
+  WindowRecorder recorder;
+  const std::uint64_t seed = opt.seed.value_or(0);
   HostOptions ho;
   ho.window = true;
   ho.developer = opt.developer;
   ho.fullscreen = opt.fullscreen.value_or(false);
+  FrameClock* clock = nullptr;
+  ho.servicesInstalled = [&recorder, &clock, seed, developer = opt.developer] {
+    // The desktop services again, with a clock that reads the machine's once a frame (see FrameClock).
+    ServiceSet set = Services::Desktop(SettingsStore::Current(), /*headless=*/false);
+    auto frameClock = std::make_unique<FrameClock>(std::move(set.clock));
+    clock = frameClock.get();
+    set.clock = std::move(frameClock);
+    Services::Install(std::move(set));
+    recorder.Begin(seed, 60, developer);
+  };
   std::string error;
   auto host = GameHost::Create(ho, error);
   if (!host) {
@@ -102,7 +143,10 @@ int WindowRun(const Options& opt) {
       std::fprintf(stderr, "hurtle: %s\n", error.c_str());
       return 2;
     }
+    recorder.NoteChoice(*host, request.level, request.vehicle, request.pose, /*anyLevel=*/false);
   }
+  std::signal(SIGINT, RequestQuit);
+  std::signal(SIGTERM, RequestQuit);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (!host->quitRequested()) {
@@ -110,8 +154,22 @@ int WindowRun(const Options& opt) {
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     if (dt > 0.1) dt = 0.1;  // a stall (a dragged window) must not fling the ragdoll
-    if (host->input().GetKeyDown("F11") && host->window()) host->window()->ToggleFullscreen();
-    host->Frame(dt);
+    // Keys read between the two halves of the frame: after the events arrive, before they clear.
+    host->PumpEvents();
+    Input& input = host->input();
+    if (input.GetKeyDown("F11") && host->window()) host->window()->ToggleFullscreen();
+    const bool save = input.GetKeyDown("F5");
+    if (clock) clock->Tick();
+    recorder.BeforeFrame(*host, dt);
+    host->RunFrame(dt);
+    if (save) SaveLastPush(recorder, *host);  // after the frame, so the saved end is the state it left
+  }
+  if (!opt.recordFile.empty()) {
+    if (!recorder.Snapshot(*host, /*lastPushOnly=*/false).Save(opt.recordFile, error)) {
+      std::fprintf(stderr, "hurtle: the recording was not saved: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("Recorded the session: %s\n", opt.recordFile.c_str());
   }
   return 0;
 }
@@ -133,8 +191,12 @@ int main(int argc, char** argv) {
     std::printf("hurtle %s\n", HURTLE_VERSION);
     return 0;
   }
-  if (!opt.dataDir.empty()) Paths::SetDataRoot(opt.dataDir);
   if (!opt.assetsDir.empty()) Paths::SetAssetsDir(opt.assetsDir);
+  // The tool runs choose their own data directory (a scratch one unless told) and log handling.
+  if (opt.simulate) return ToolModes::Simulate(opt);
+  if (!opt.replayFile.empty()) return ToolModes::Replay(opt);
+  if (opt.drive) return ToolModes::Drive(opt);
+  if (!opt.dataDir.empty()) Paths::SetDataRoot(opt.dataDir);
   Random::Seed(opt.seed.value_or(0));
   if (Paths::EnsureDir(Paths::StateDir())) Log::OpenFile(Paths::StateDir() + "/hurtle.log");
   DeveloperMode::Set(opt.developer);

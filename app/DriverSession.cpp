@@ -1,0 +1,196 @@
+#include "app/DriverSession.h"
+
+#include <fmt/format.h>
+
+#include "Scripts/Controls/FireButton.h"
+#include "Scripts/GameManager.h"
+#include "Scripts/Subjects/SubjectPusher.h"
+#include "app/GameHost.h"
+#include "app/GameState.h"
+#include "app/HeadlessPush.h"
+#include "app/WindowEvents.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/DateTime.h"
+#include "platform/services/Services.h"
+#include "platform/store/SettingsStore.h"
+
+#ifndef HURTLE_VERSION
+#define HURTLE_VERSION "0.0.0"
+#endif
+
+using namespace hurtle;
+
+namespace {
+// The log keeps this many unread lines; older ones are dropped (and counted) so a driver that
+// never asks does not grow without end.
+constexpr std::size_t kMaxLogLines = 10000;
+}  // namespace
+
+std::unique_ptr<DriverSession> DriverSession::Start(const SessionOptions& options, std::string& error) {
+  std::unique_ptr<DriverSession> s(new DriverSession());
+  s->options_ = options;
+  s->frameSeconds_ = 1.0 / options.fps;
+  if (!options.clock.empty()) {
+    auto clock = DateTime::Parse(options.clock);
+    if (!clock) {
+      error = "the clock \"" + options.clock + "\" is not a local date and time like 2027-01-05T10:00:00";
+      return nullptr;
+    }
+    s->services_.SetClock(*clock);
+  }
+  if (options.record) {
+    ReplayFile& r = s->recording_;
+    r.version = HURTLE_VERSION;
+    r.seed = options.seed;
+    r.fps = options.fps;
+    r.clock = s->services_.clock().ToText();
+    r.developer = options.developer;
+  }
+  s->logSink_ = Log::AddSink([raw = s.get()](LogLevel level, std::string_view text) {
+    std::lock_guard<std::mutex> lock(raw->logMutex_);
+    if (raw->log_.size() >= kMaxLogLines) {
+      raw->log_.erase(raw->log_.begin());
+      ++raw->logDropped_;
+    }
+    raw->log_.push_back(fmt::format("[{}] {}", LogLevelName(level), text));
+  });
+  s->restListener_ = SubjectPusher::OnZeroRagdollSpeed.Add([raw = s.get()] { ++raw->rests_; });
+  s->launchListener_ = FireButton::OnFireButtonChange.Add([raw = s.get()](bool released, float) {
+    if (released) raw->restsAtLaunch_ = raw->rests_;
+  });
+  Random::Seed(options.seed);
+  if (!s->StartHost(error)) return nullptr;
+  return s;
+}
+
+DriverSession::~DriverSession() {
+  host_.reset();
+  SubjectPusher::OnZeroRagdollSpeed.Remove(restListener_);
+  FireButton::OnFireButtonChange.Remove(launchListener_);
+  if (logSink_ >= 0) Log::RemoveSink(logSink_);
+}
+
+bool DriverSession::StartHost(std::string& error) {
+  HostOptions ho;
+  ho.window = options_.window;
+  ho.width = options_.windowWidth;
+  ho.height = options_.windowHeight;
+  ho.scriptedServices = true;
+  ho.developer = options_.developer;
+  ho.servicesInstalled = [this] { OnServicesInstalled(); };
+  host_ = GameHost::Create(ho, error);
+  if (!host_) return false;
+  firstStart_ = false;
+  analyticsRead = notificationsRead = openedRead = 0;
+  Services::Quit().Reset();
+  return true;
+}
+
+void DriverSession::OnServicesInstalled() {
+  SettingsStore& store = SettingsStore::Current();
+  if (firstStart_) {
+    for (const auto& e : options_.initialStore) {
+      if (e.isInt) store.SetInt(e.key, static_cast<int>(e.intValue));
+      else store.SetString(e.key, e.stringValue);
+    }
+    if (options_.record) recording_.store = store.Dump();
+  }
+  services_.ApplyToInstalled();
+}
+
+std::int64_t DriverSession::frame() const { return frameBase_ + (host_ ? host_->scene().time().frameCount() : 0); }
+
+void DriverSession::NoteScreen() {
+  int w = 0, h = 0;
+  if (Renderer* r = host_->renderer()) {
+    w = r->width();
+    h = r->height();
+  } else {
+    w = host_->input().screenWidth();
+    h = host_->input().screenHeight();
+  }
+  if (w == lastWidth_ && h == lastHeight_) return;
+  lastWidth_ = w;
+  lastHeight_ = h;
+  if (options_.record) recording_.events.push_back(ReplayFile::Event::FromInput(frame(), InputEvent::Screen(w, h)));
+}
+
+void DriverSession::Frames(std::int64_t n) {
+  for (std::int64_t i = 0; i < n; ++i) {
+    services_.BeforeFrame();
+    if (options_.window && WindowEvents::DrainForQuit()) windowClosed_ = true;
+    NoteScreen();
+    if (cameraPixels_ && !host_->renderer())
+      if (Camera* camera = Camera::Main(host_->scene())) camera->SetPixelSize(cameraPixels_->first, cameraPixels_->second);
+    host_->RunFrame(frameSeconds_);
+  }
+}
+
+void DriverSession::Inject(const InputEvent& event) {
+  if (options_.record) recording_.events.push_back(ReplayFile::Event::FromInput(frame(), event));
+  event.ApplyTo(host_->input());
+  if (event.kind == InputEvent::Kind::Screen) {
+    lastWidth_ = event.width;
+    lastHeight_ = event.height;
+    cameraPixels_ = std::pair(event.width, event.height);
+  }
+}
+
+void DriverSession::RecordCommand(const std::string& line, std::int64_t frame) {
+  if (!options_.record) return;
+  ReplayFile::Event e;
+  e.frame = frame;
+  e.kind = ReplayFile::Event::Kind::Command;
+  e.command = line;
+  recording_.events.push_back(std::move(e));
+}
+
+bool DriverSession::Choose(int level, int vehicle, int pose, bool anyLevel, std::string& error) {
+  ReplayFile::Event e;
+  e.frame = frame();
+  e.kind = ReplayFile::Event::Kind::Choose;
+  e.level = level;
+  e.vehicle = vehicle;
+  e.pose = pose;
+  e.anyLevel = anyLevel;
+  PushRequest request;
+  request.level = level;
+  request.vehicle = vehicle;
+  request.pose = pose;
+  request.fps = 1.0 / frameSeconds_;
+  if (options_.window) WindowEvents::DrainForQuit();
+  // Recorded whatever the outcome: a refused choice has run a frame too, and refuses again in the replay.
+  if (options_.record) recording_.events.push_back(std::move(e));
+  return ChooseLevelAndSubject(*host_, request, anyLevel, error);
+}
+
+bool DriverSession::Restart(std::string& error) {
+  frameBase_ = frame();
+  host_.reset();
+  // A game that does not start again leaves the session without one: the driver ends.
+  return StartHost(error);
+}
+
+bool DriverSession::quitRequested() const { return windowClosed_ || (host_ && host_->quitRequested()); }
+
+std::vector<std::string> DriverSession::TakeLog() {
+  std::lock_guard<std::mutex> lock(logMutex_);
+  std::vector<std::string> out;
+  if (logDropped_ > 0) out.push_back(fmt::format("[driver] {} older lines were dropped unread", logDropped_));
+  out.insert(out.end(), log_.begin(), log_.end());
+  log_.clear();
+  logDropped_ = 0;
+  return out;
+}
+
+ReplayFile DriverSession::FinishRecording() {
+  ReplayFile r = recording_;
+  r.frames = frame();
+  r.endState = host_ ? GameState::Capture(*host_) : nlohmann::json::object();
+  return r;
+}

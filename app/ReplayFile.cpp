@@ -1,0 +1,276 @@
+#include "app/ReplayFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "app/JsonReader.h"
+#include "platform/services/DateTime.h"
+
+using nlohmann::json;
+using hurtle::DateTime;
+
+namespace {
+
+constexpr std::size_t kMaxLine = 4096;        // a command line
+constexpr std::size_t kMaxKey = 1024;         // a store key
+constexpr std::size_t kMaxValue = 1u << 20;   // a stored string
+constexpr std::size_t kMaxEntries = 100000;   // store entries
+constexpr int kMaxDepth = 64;                 // nesting of one JSON line
+constexpr std::int64_t kMaxClockMs = 1'000'000'000'000'000LL / 1000;  // ~30 000 years
+
+std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// Nesting deeper than any file we write is refused before parsing, so nothing recursive ever
+// walks a hostile tree.
+bool TooDeep(std::string_view line) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : line) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+bool PlainLine(std::string_view s) {
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+}  // namespace
+
+bool ReplayFile::IsReplayableCommand(std::string_view line) {
+  std::istringstream in{std::string(line)};
+  std::string word, second;
+  in >> word >> second;
+  if (word == "store") return second == "set" || second == "delete";
+  return word == "click" || word == "press" || word == "release" || word == "set" || word == "call" ||
+         word == "clock" || word == "ads" || word == "net" || word == "restart";
+}
+
+std::string ReplayFile::ToText() const {
+  std::string out;
+  json storeEntries = json::array();
+  for (const auto& e : store) {
+    if (e.isInt) storeEntries.push_back({{"key", e.key}, {"int", e.intValue}});
+    else storeEntries.push_back({{"key", e.key}, {"string", e.stringValue}});
+  }
+  json header = {{"hurtleReplay", kFormat}, {"version", version},     {"seed", seed},
+                 {"fps", fps},              {"clock", clock},         {"developer", developer},
+                 {"watchFrom", watchFrom},  {"store", storeEntries}};
+  out += Dump(header) + "\n";
+  for (const Event& e : events) {
+    json j;
+    switch (e.kind) {
+      case Event::Kind::Input: j = e.input.ToJson(); break;
+      case Event::Kind::Command: j = {{"type", "command"}, {"line", e.command}}; break;
+      case Event::Kind::Choose:
+        j = {{"type", "choose"}, {"level", e.level}, {"vehicle", e.vehicle}, {"pose", e.pose}, {"anyLevel", e.anyLevel}};
+        break;
+      case Event::Kind::Time: j = {{"type", "time"}, {"seconds", e.seconds}, {"clockMs", e.clockMs}}; break;
+    }
+    j["frame"] = e.frame;
+    out += Dump(j) + "\n";
+  }
+  out += Dump(json{{"type", "end"}, {"frames", frames}, {"state", endState}}) + "\n";
+  return out;
+}
+
+bool ReplayFile::Save(const std::string& path, std::string& error) const {
+  const std::string temporary = path + ".partial";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (!file) {
+      error = "cannot write " + temporary;
+      return false;
+    }
+    file << ToText();
+    file.flush();
+    if (!file) {
+      error = "writing " + temporary + " failed";
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    error = "cannot move " + temporary + " to " + path + ": " + ec.message();
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+bool ParseHeader(const json& j, ReplayFile& out, std::string& error) {
+  JsonReader r(j, "line 1 (the header)", error);
+  if (!r.IsObject()) return false;
+  int format = 0;
+  if (!r.Has("hurtleReplay")) return r.Fail("this is not a hurtle replay (no \"hurtleReplay\" member)");
+  if (!r.Int("hurtleReplay", 1, 1000000, format)) return false;
+  if (format != ReplayFile::kFormat)
+    return r.Fail("replay format " + std::to_string(format) + " is not the format " +
+                  std::to_string(ReplayFile::kFormat) + " this build reads");
+  if (!r.String("version", 64, out.version) || !r.Uint64("seed", out.seed) || !r.Number("fps", 1, 1000, out.fps) ||
+      !r.String("clock", 64, out.clock) || !r.Bool("developer", out.developer) ||
+      !r.Int64("watchFrom", 0, ReplayFile::kMaxFrames, out.watchFrom))
+    return false;
+  if (!DateTime::Parse(out.clock)) return r.Fail("\"clock\" is not a local date and time like 2027-01-05T10:00:00");
+  auto found = j.find("store");
+  if (found == j.end() || !found->is_array()) return r.Fail("\"store\" must be a list of entries");
+  const json& entries = *found;
+  if (entries.size() > kMaxEntries) return r.Fail("\"store\" has more than " + std::to_string(kMaxEntries) + " entries");
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    JsonReader e(entries[i], "store entry " + std::to_string(i), error);
+    hurtle::SettingsStore::Entry entry;
+    if (!e.IsObject() || !e.String("key", kMaxKey, entry.key)) return false;
+    if (entry.key.empty()) return e.Fail("the key is empty");
+    if (e.Has("int")) {
+      int v = 0;
+      if (!e.Int("int", -2147483647 - 1, 2147483647, v)) return false;
+      entry.isInt = true;
+      entry.intValue = v;
+    } else if (!e.String("string", kMaxValue, entry.stringValue)) {
+      return false;
+    }
+    out.store.push_back(std::move(entry));
+  }
+  return true;
+}
+
+bool ParseEvent(const json& j, std::size_t lineNumber, ReplayFile::Event& e, std::string& error) {
+  const std::string where = "line " + std::to_string(lineNumber);
+  JsonReader r(j, where, error);
+  std::string type;
+  if (!r.IsObject() || !r.Int64("frame", 0, ReplayFile::kMaxFrames, e.frame) || !r.String("type", 64, type))
+    return false;
+  using Kind = ReplayFile::Event::Kind;
+  if (type == "command") {
+    e.kind = Kind::Command;
+    if (!r.String("line", kMaxLine, e.command)) return false;
+    if (!PlainLine(e.command)) return r.Fail("a command line has no control characters");
+    if (!ReplayFile::IsReplayableCommand(e.command))
+      return r.Fail("\"" + e.command + "\" is not a command a replay may carry");
+    return true;
+  }
+  if (type == "choose") {
+    e.kind = Kind::Choose;
+    return r.Int("level", 0, 1000000, e.level) && r.Int("vehicle", -1, 1000000, e.vehicle) &&
+           r.Int("pose", -1, 1000000, e.pose) && r.Bool("anyLevel", e.anyLevel);
+  }
+  if (type == "time") {
+    e.kind = Kind::Time;
+    if (!r.Number("seconds", 0, 1, e.seconds) || !r.Int64("clockMs", -kMaxClockMs, kMaxClockMs, e.clockMs)) return false;
+    if (e.seconds <= 0) return r.Fail("\"seconds\" must be more than 0");
+    return true;
+  }
+  e.kind = Kind::Input;
+  if (!InputEvent::FromJson(j, e.input, error)) {
+    error = where + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& error) {
+  out = ReplayFile();
+  std::size_t lineNumber = 0, pos = 0;
+  bool haveHeader = false, ended = false;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    const std::string where = "line " + std::to_string(lineNumber);
+    if (ended) {
+      error = where + ": nothing may follow the end line";
+      return false;
+    }
+    if (TooDeep(line)) {
+      error = where + ": nested more than " + std::to_string(kMaxDepth) + " levels deep";
+      return false;
+    }
+    json j = json::parse(line, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) {
+      error = where + ": not valid JSON";
+      return false;
+    }
+    if (!haveHeader) {
+      if (!ParseHeader(j, out, error)) return false;
+      haveHeader = true;
+      continue;
+    }
+    if (j.is_object() && j.contains("type") && j["type"] == "end") {
+      JsonReader r(j, where + " (the end)", error);
+      if (!r.Int64("frames", 0, kMaxFrames, out.frames)) return false;
+      if (!j.contains("state") || !j["state"].is_object()) return r.Fail("\"state\" must be an object");
+      out.endState = j["state"];
+      if (!out.events.empty() && out.events.back().frame > out.frames)
+        return r.Fail("the run ends at frame " + std::to_string(out.frames) + " before its last event");
+      ended = true;
+      continue;
+    }
+    Event e;
+    if (!ParseEvent(j, lineNumber, e, error)) return false;
+    if (!out.events.empty() && e.frame < out.events.back().frame) {
+      error = where + ": frame " + std::to_string(e.frame) + " comes after frame " +
+              std::to_string(out.events.back().frame);
+      return false;
+    }
+    out.events.push_back(std::move(e));
+  }
+  if (!haveHeader) {
+    error = "the file is empty";
+    return false;
+  }
+  if (!ended) {
+    error = "the file has no end line (the recording did not finish)";
+    return false;
+  }
+  if (out.watchFrom > out.frames) out.watchFrom = out.frames;
+  return true;
+}
+
+bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = path + ": no such file";
+    return false;
+  }
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxBytes) {
+    error = path + (ec ? ": cannot read its size" : ": larger than a replay can be");
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = path + ": cannot be opened";
+    return false;
+  }
+  std::string text(static_cast<std::size_t>(size), '\0');
+  file.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (!Parse(text, out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}

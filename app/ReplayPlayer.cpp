@@ -1,0 +1,151 @@
+#include "app/ReplayPlayer.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+#include "app/Driver.h"
+#include "app/DriverSession.h"
+#include "app/GameHost.h"
+#include "app/GameState.h"
+#include "app/ReplayFile.h"
+#include "app/WindowEvents.h"
+#include "platform/services/DateTime.h"
+
+#ifndef HURTLE_VERSION
+#define HURTLE_VERSION "0.0.0"
+#endif
+
+using hurtle::DateTime;
+
+ReplayOutcome ReplayPlayer::Play(const ReplayFile& file, bool window) {
+  ReplayOutcome out;
+  if (file.version != HURTLE_VERSION) {
+    out.message = fmt::format(
+        "it was recorded by hurtle {} and this is hurtle {}; a replay plays back only on the version that made it",
+        file.version, HURTLE_VERSION);
+    return out;
+  }
+  SessionOptions so;
+  so.window = window;
+  so.fps = file.fps;
+  so.seed = file.seed;
+  so.developer = file.developer;
+  so.clock = file.clock;
+  so.initialStore = file.store;
+  for (const auto& e : file.events)
+    if (e.kind == ReplayFile::Event::Kind::Input && e.input.kind == InputEvent::Kind::Screen) {
+      so.windowWidth = e.input.width;
+      so.windowHeight = e.input.height;
+      break;
+    }
+  std::string error;
+  auto session = DriverSession::Start(so, error);
+  if (!session) {
+    out.message = "the game did not start: " + error;
+    return out;
+  }
+  Driver driver(*session);
+  driver.SetReplaying(true);
+  const DateTime start = *DateTime::Parse(file.clock);
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point paceStart;
+  double paced = 0;  // recorded seconds since watchFrom
+  bool pacing = false;
+  if (window && session->host().window()) WindowEvents::SetVsync(*session->host().window(), false);
+
+  std::size_t next = 0;
+  for (;;) {
+    const std::int64_t frame = session->frame();
+    bool advanced = false;
+    while (next < file.events.size() && file.events[next].frame <= frame) {
+      const ReplayFile::Event& e = file.events[next++];
+      if (e.frame < frame) {
+        out.result = ReplayOutcome::Result::Different;
+        out.frames = frame;
+        out.differences.push_back(fmt::format(
+            "frame {}: an event was due at frame {}, while a command was still running", frame, e.frame));
+        return out;
+      }
+      switch (e.kind) {
+        case ReplayFile::Event::Kind::Input: session->Inject(e.input); break;
+        case ReplayFile::Event::Kind::Time:
+          session->SetFrameSeconds(e.seconds);
+          session->services().SetClock(start.AddSeconds(static_cast<double>(e.clockMs) / 1000.0));
+          break;
+        case ReplayFile::Event::Kind::Choose: {
+          std::string ignored;  // a refusal was recorded as such and happens again here
+          session->Choose(e.level, e.vehicle, e.pose, e.anyLevel, ignored);
+          break;
+        }
+        case ReplayFile::Event::Kind::Command: {
+          const nlohmann::json answer = driver.Run(e.command);
+          if (!answer.value("ok", false)) {
+            out.result = ReplayOutcome::Result::Different;
+            out.frames = frame;
+            out.differences.push_back(fmt::format("frame {}: \"{}\" failed: {}", frame, e.command,
+                                                  answer.value("error", std::string("?"))));
+            return out;
+          }
+          break;
+        }
+      }
+      if (session->frame() != frame) {
+        advanced = true;  // the command ran frames of its own; look at the events of the new frame
+        break;
+      }
+    }
+    if (advanced) continue;
+    if (frame >= file.frames) break;
+    if (window) {
+      if (!pacing && frame >= file.watchFrom) {
+        pacing = true;
+        paceStart = Clock::now();
+        if (session->host().window()) WindowEvents::SetVsync(*session->host().window(), true);
+      }
+      if (pacing) {
+        paced += session->frameSeconds();
+        const double ahead = paced - std::chrono::duration<double>(Clock::now() - paceStart).count();
+        WindowEvents::SleepSeconds(ahead);
+      }
+    }
+    session->Frames(1);
+    if (session->quitRequested()) {
+      out.result = ReplayOutcome::Result::Stopped;
+      out.frames = session->frame();
+      out.message = fmt::format("stopped at frame {} of {}", out.frames, file.frames);
+      return out;
+    }
+  }
+  out.frames = session->frame();
+  out.differences = GameState::Compare(file.endState, GameState::Capture(session->host()));
+  out.result = out.differences.empty() ? ReplayOutcome::Result::Same : ReplayOutcome::Result::Different;
+  return out;
+}
+
+std::string ReplayPlayer::Describe(const std::string& path, const ReplayOutcome& o) {
+  switch (o.result) {
+    case ReplayOutcome::Result::Same:
+      return fmt::format("{}: {} frames replayed; the same records, coins and stored values as recorded", path,
+                         o.frames);
+    case ReplayOutcome::Result::Stopped: return fmt::format("{}: {}", path, o.message);
+    case ReplayOutcome::Result::Refused: return fmt::format("{}: refused: {}", path, o.message);
+    case ReplayOutcome::Result::Different: {
+      std::string s = fmt::format("{}: the replay ended differently from the recording after {} frames:", path, o.frames);
+      for (const std::string& d : o.differences) s += "\n  " + d;
+      return s;
+    }
+  }
+  return path;
+}
+
+int ReplayPlayer::ExitStatus(const ReplayOutcome& o) {
+  switch (o.result) {
+    case ReplayOutcome::Result::Same:
+    case ReplayOutcome::Result::Stopped: return 0;
+    case ReplayOutcome::Result::Different: return 1;
+    case ReplayOutcome::Result::Refused: return 2;
+  }
+  return 2;
+}

@@ -1,0 +1,37 @@
+#pragma once
+/// The simulator's output: one row per push and a summary (mean, median, minimum and maximum of
+/// every column) as a text table, CSV or one JSON object. Seconds to rest are game seconds from the
+/// launch to the announced rest; pushes cut off before a rest have none and stay out of its summary.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "app/Simulator.h"
+
+class SimulationReport {
+ public:
+  SimulationReport(const SimulationRequest& request, const std::vector<SimulatedPush>& pushes)
+      : request_(request), pushes_(pushes) {}
+
+  std::string Text() const;
+  std::string Csv() const;
+  nlohmann::ordered_json Json() const;
+
+  /// The names of the columns, in order, as the CSV header and the JSON summary use them.
+  static const std::vector<std::string>& Columns();
+  /// The values of one push in column order; NaN for a missing value (no rest).
+  static std::vector<double> Values(const SimulatedPush& p);
+
+ private:
+  struct Stats {
+    double mean = 0, median = 0, min = 0, max = 0;
+    int count = 0;
+  };
+  Stats Column(std::size_t column) const;
+  /// Mean (0), median (1), minimum (2) or maximum (3) of every column.
+  std::vector<double> SummaryRow(int which) const;
+
+  const SimulationRequest& request_;
+  const std::vector<SimulatedPush>& pushes_;
+};

@@ -1,0 +1,205 @@
+#include "app/Simulator.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <type_traits>
+
+#include "app/GameHost.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+
+using namespace hurtle;
+
+namespace {
+
+// What a worker sends back for each push: fixed-size records over a pipe between two copies of
+// this same program, so the raw bytes of the result are a fine encoding.
+struct Record {
+  std::int32_t index = 0;
+  std::int32_t ok = 0;
+  SimulatedPush push;
+  char error[512] = {};
+};
+static_assert(std::is_trivially_copyable_v<Record>);
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+struct Worker {
+  pid_t pid = -1;
+  int fd = -1;
+  std::string partial;  // bytes of a record not yet complete
+};
+
+[[noreturn]] void WorkerMain(const SimulationRequest& request, std::vector<SimulatedPush> pushes, int first, int step,
+                             int fd) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive an interrupted simulator
+  for (int i = first; i < request.pushes; i += step) {
+    Record r;
+    r.index = i;
+    std::string error;
+    r.ok = Simulator::PlayOne(request, pushes[static_cast<std::size_t>(i)], error) ? 1 : 0;
+    r.push = pushes[static_cast<std::size_t>(i)];
+    std::snprintf(r.error, sizeof r.error, "%s", error.c_str());
+    if (!WriteAll(fd, &r, sizeof r) || !r.ok) _exit(r.ok ? 1 : 0);
+  }
+  _exit(0);
+}
+
+}  // namespace
+
+int Simulator::Processors() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+bool Simulator::PlayOne(const SimulationRequest& request, SimulatedPush& p, std::string& error) {
+  HostOptions ho;
+  ho.inMemoryStore = true;
+  ho.scriptedServices = true;
+  auto host = GameHost::Create(ho, error);
+  if (!host) return false;
+  Random::Seed(p.seed);
+  PushRequest push;
+  push.level = request.level;
+  push.vehicle = request.vehicle;
+  push.pose = request.pose;
+  push.charge = p.charge;
+  push.fps = request.fps;
+  push.maxGameSeconds = request.maxGameSeconds;
+  if (!ChooseLevelAndSubject(*host, push, /*anyLevel=*/true, error)) return false;
+  const Time& t = host->scene().time();
+  const double game = t.time(), watched = t.unscaledTime();
+  p.result = PlayPush(*host, push);
+  p.gameSeconds = t.time() - game;
+  p.watchedSeconds = t.unscaledTime() - watched;
+  return true;
+}
+
+bool Simulator::Run(const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
+                    const std::function<void(int, int)>& progress) {
+  // The charges and the pushes' seeds come from the run's seed first, so push i plays the same
+  // whatever the number of pushes after it and whichever worker plays it.
+  Random::Seed(request.seed);
+  pushes.assign(static_cast<std::size_t>(request.pushes), {});
+  for (SimulatedPush& p : pushes) {
+    p.charge = Random::Range(request.chargeMin, request.chargeMax);
+    p.seed = (static_cast<std::uint64_t>(Random::NextU32()) << 32) | Random::NextU32();
+  }
+  if (request.jobs > 1 && request.pushes > 1) return RunWorkers(request, pushes, error, progress);
+  for (int i = 0; i < request.pushes; ++i) {
+    if (!PlayOne(request, pushes[static_cast<std::size_t>(i)], error)) return false;
+    if (progress) progress(i + 1, request.pushes);
+  }
+  return true;
+}
+
+bool Simulator::RunWorkers(const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
+                           const std::function<void(int, int)>& progress) {
+  const int jobs = std::min(request.jobs, request.pushes);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::vector<Worker> workers;
+  auto stopAll = [&] {
+    for (Worker& w : workers) {
+      if (w.pid > 0) {
+        kill(w.pid, SIGKILL);
+        waitpid(w.pid, nullptr, 0);
+      }
+      if (w.fd >= 0) close(w.fd);
+    }
+  };
+  for (int k = 0; k < jobs; ++k) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      error = std::string("cannot start a worker: ") + std::strerror(errno);
+      stopAll();
+      return false;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+      error = std::string("cannot start a worker: ") + std::strerror(errno);
+      close(fds[0]);
+      close(fds[1]);
+      stopAll();
+      return false;
+    }
+    if (pid == 0) {
+      close(fds[0]);
+      for (Worker& w : workers) close(w.fd);
+      WorkerMain(request, pushes, k, jobs, fds[1]);
+    }
+    close(fds[1]);
+    workers.push_back({pid, fds[0], {}});
+  }
+
+  int done = 0;
+  bool failed = false;
+  std::vector<pollfd> polls;
+  while (done < request.pushes && !failed) {
+    polls.clear();
+    for (Worker& w : workers)
+      if (w.fd >= 0) polls.push_back({w.fd, POLLIN, 0});
+    if (polls.empty()) break;
+    if (poll(polls.data(), polls.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      error = std::string("waiting for the workers failed: ") + std::strerror(errno);
+      failed = true;
+      break;
+    }
+    for (Worker& w : workers) {
+      auto it = std::find_if(polls.begin(), polls.end(), [&](const pollfd& p) { return p.fd == w.fd; });
+      if (w.fd < 0 || it == polls.end() || !(it->revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[sizeof(Record) * 4];
+      const ssize_t n = read(w.fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {  // the worker finished (or died): its pipe is closed
+        close(w.fd);
+        w.fd = -1;
+        continue;
+      }
+      w.partial.append(buffer, static_cast<std::size_t>(n));
+      while (w.partial.size() >= sizeof(Record)) {
+        Record r;
+        std::memcpy(&r, w.partial.data(), sizeof r);
+        w.partial.erase(0, sizeof r);
+        if (!r.ok || r.index < 0 || r.index >= request.pushes) {
+          error = r.ok ? std::string("a worker sent a push that does not exist") : std::string(r.error);
+          failed = true;
+          break;
+        }
+        pushes[static_cast<std::size_t>(r.index)] = r.push;
+        ++done;
+        if (progress) progress(done, request.pushes);
+      }
+    }
+  }
+  if (!failed && done < request.pushes) {
+    error = "a worker ended before playing its pushes (see the log)";
+    failed = true;
+  }
+  if (failed) {
+    stopAll();
+    return false;
+  }
+  for (Worker& w : workers) {
+    if (w.fd >= 0) close(w.fd);
+    waitpid(w.pid, nullptr, 0);
+  }
+  return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+/// The level simulator: N headless pushes of one subject on one level, each on a fresh game with an
+/// empty in-memory store, with charges drawn uniformly from a range. Level designers balance
+/// levels with it. The data directory should be a scratch one (the game still writes its logs).
+///
+/// The pushes are independent, so they can be shared out to worker processes (the engine keeps
+/// process-wide state, so threads would not do); every push plays the same whatever the number of
+/// workers, because its charge and seed are drawn up front from the run's seed.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessPush.h"
+
+struct SimulationRequest {
+  int level = 0, vehicle = 0, pose = 0;
+  int pushes = 1;
+  float chargeMin = 0.7f, chargeMax = 0.7f;
+  std::uint64_t seed = 0;
+  double fps = 60;
+  double maxGameSeconds = 120;
+  /// Worker processes; 1 plays every push in this process.
+  int jobs = 1;
+};
+
+struct SimulatedPush {
+  float charge = 0;
+  /// The random seed this push played with.
+  std::uint64_t seed = 0;
+  PushResult result;
+  /// How long the push ran, from the launch to the statistic window: game seconds (slowed by the
+  /// slow motion) and the real seconds a player would have watched.
+  double gameSeconds = 0, watchedSeconds = 0;
+};
+
+class Simulator {
+ public:
+  /// `progress` (may be empty) hears (pushes done, pushes in all) after each push. False with the
+  /// reason in `error` when the level or subject cannot be chosen or a worker failed.
+  static bool Run(const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
+                  const std::function<void(int, int)>& progress = {});
+  /// One push on a fresh game; false with `error` when the level or subject cannot be chosen.
+  static bool PlayOne(const SimulationRequest& request, SimulatedPush& push, std::string& error);
+  /// The number of processors, a sensible default for `jobs`.
+  static int Processors();
+
+ private:
+  static bool RunWorkers(const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
+                         const std::function<void(int, int)>& progress);
+};

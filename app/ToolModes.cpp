@@ -1,0 +1,180 @@
+#include "app/ToolModes.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Scripts/Menu/DeveloperMode.h"
+#include "app/Driver.h"
+#include "app/DriverSession.h"
+#include "app/Options.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayPlayer.h"
+#include "app/ScratchDir.h"
+#include "app/SimulationReport.h"
+#include "app/Simulator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+using namespace hurtle;
+
+namespace {
+
+constexpr std::size_t kMaxLineBytes = 1u << 20;
+
+// Puts the data, logs and preferences under `dir` (a scratch one when empty, kept in `scratch`),
+// keeps log lines off the terminal, and sends the pictures the game might save there too.
+bool PrepareDataDir(const std::string& dir, std::unique_ptr<ScratchDir>& scratch) {
+  std::string root = dir;
+  if (root.empty()) {
+    std::string error;
+    scratch = std::make_unique<ScratchDir>(error);
+    if (scratch->path().empty()) {
+      std::fprintf(stderr, "hurtle: %s\n", error.c_str());
+      return false;
+    }
+    root = scratch->path();
+    setenv("XDG_PICTURES_DIR", (root + "/pictures").c_str(), 1);
+  }
+  Paths::SetDataRoot(root);
+  Log::SetStderr(false);
+  if (Paths::EnsureDir(Paths::StateDir())) Log::OpenFile(Paths::StateDir() + "/hurtle.log");
+  return true;
+}
+
+// One line of standard input, at most kMaxLineBytes kept; false at the end of input.
+bool ReadLine(std::FILE* in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  int ch = 0;
+  bool any = false;
+  while ((ch = std::getc(in)) != EOF) {
+    any = true;
+    if (ch == '\n') return true;
+    if (line.size() < kMaxLineBytes) line.push_back(static_cast<char>(ch));
+    else tooLong = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+int ToolModes::Drive(const Options& opt) {
+  std::unique_ptr<ScratchDir> scratch;
+  if (!PrepareDataDir(opt.dataDir, scratch)) return 1;
+  DeveloperMode::Set(opt.developer);
+  // Standard output carries the protocol and nothing else: the answers go to a copy of it, and
+  // anything else that writes to standard output lands on standard error.
+  const int protocolFd = dup(STDOUT_FILENO);
+  std::FILE* out = protocolFd >= 0 ? fdopen(protocolFd, "w") : nullptr;
+  if (!out || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+    std::fprintf(stderr, "hurtle: cannot set up standard output for the driver\n");
+    return 1;
+  }
+  int status = 0;
+  {
+    SessionOptions so;
+    so.window = opt.window;
+    so.fps = opt.fps.value_or(60);
+    so.seed = opt.seed.value_or(0);
+    so.developer = opt.developer;
+    so.clock = opt.clock.value_or("");
+    so.record = !opt.recordFile.empty();
+    std::string error;
+    auto session = DriverSession::Start(so, error);
+    if (!session) {
+      std::fprintf(stderr, "hurtle: %s\n", error.c_str());
+      std::fclose(out);
+      Log::CloseFile();
+      return 1;
+    }
+    if ((opt.level || opt.vehicle || opt.pose) &&
+        !session->Choose(opt.level.value_or(0), opt.vehicle.value_or(-1), opt.pose.value_or(-1), opt.developer,
+                         error)) {
+      std::fprintf(stderr, "hurtle: %s\n", error.c_str());
+      status = 2;
+    }
+    Driver driver(*session);
+    std::string line;
+    bool tooLong = false;
+    while (status == 0 && !driver.finished() && ReadLine(stdin, line, tooLong)) {
+      const std::string answer =
+          tooLong ? std::string(R"({"ok":false,"error":"the line is longer than 1048576 bytes"})") : driver.Execute(line);
+      std::fputs(answer.c_str(), out);
+      std::fputc('\n', out);
+      std::fflush(out);
+    }
+    if (status == 0 && so.record) {
+      if (!session->FinishRecording().Save(opt.recordFile, error)) {
+        std::fprintf(stderr, "hurtle: the recording was not saved: %s\n", error.c_str());
+        status = 1;
+      }
+    }
+  }
+  std::fclose(out);
+  Log::CloseFile();
+  return status;
+}
+
+int ToolModes::Replay(const Options& opt) {
+  ReplayFile file;
+  std::string error;
+  if (!ReplayFile::Load(opt.replayFile, file, error)) {
+    std::fprintf(stderr, "hurtle: refused: %s\n", error.c_str());
+    return 2;
+  }
+  std::unique_ptr<ScratchDir> scratch;
+  if (!PrepareDataDir("", scratch)) return 1;
+  DeveloperMode::Set(file.developer);
+  const ReplayOutcome outcome = ReplayPlayer::Play(file, opt.window);
+  std::printf("%s\n", ReplayPlayer::Describe(opt.replayFile, outcome).c_str());
+  Log::CloseFile();
+  return ReplayPlayer::ExitStatus(outcome);
+}
+
+int ToolModes::Simulate(const Options& opt) {
+  std::unique_ptr<ScratchDir> scratch;
+  if (!PrepareDataDir("", scratch)) return 1;
+  SimulationRequest request;
+  request.level = *opt.level;
+  request.vehicle = *opt.vehicle;
+  request.pose = opt.pose.value_or(0);
+  request.pushes = *opt.pushes;
+  request.chargeMin = opt.chargeMin;
+  request.chargeMax = opt.chargeMax;
+  request.seed = opt.seed.value_or(0);
+  request.fps = opt.fps.value_or(60);
+  request.jobs = opt.jobs.value_or(Simulator::Processors());
+  // A bar for runs long enough to wait for: redrawn in place at most once per percent.
+  const bool bar = request.pushes >= 10;
+  int shown = -1;
+  auto progress = [&](int done, int total) {
+    if (!bar) return;
+    const int percent = done * 100 / total;
+    if (percent == shown && done != total) return;
+    shown = percent;
+    const int filled = percent * 30 / 100;
+    std::fprintf(stderr, "\r[%s%s] %3d%%  %d/%d pushes", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(30 - filled), '.').c_str(), percent, done, total);
+    if (done == total) std::fputc('\n', stderr);
+    std::fflush(stderr);
+  };
+  std::vector<SimulatedPush> pushes;
+  std::string error;
+  if (!Simulator::Run(request, pushes, error, progress)) {
+    if (bar && shown >= 0) std::fputc('\n', stderr);
+    std::fprintf(stderr, "hurtle simulate: %s\n", error.c_str());
+    Log::CloseFile();
+    return 2;
+  }
+  SimulationReport report(request, pushes);
+  if (opt.json) std::printf("%s\n", report.Json().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+  else if (opt.csv) std::fputs(report.Csv().c_str(), stdout);
+  else std::fputs(report.Text().c_str(), stdout);
+  Log::CloseFile();
+  return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+/// The program's tool runs: the driver (--drive), replays (--replay) and the level simulator
+/// (hurtle simulate). Each returns the program's exit status.
+namespace hurtle {
+struct Options;
+}
+
+class ToolModes {
+ public:
+  static int Drive(const hurtle::Options& opt);
+  static int Replay(const hurtle::Options& opt);
+  static int Simulate(const hurtle::Options& opt);
+};

@@ -1,0 +1,38 @@
+#pragma once
+/// Records the window game as it is played, so that the session (hurtle --record FILE) or its last
+/// push (F5) can be saved as a replay. Each frame, between the window's events and the frame
+/// itself, the change in what Input shows becomes the frame's events, and the frame's length and
+/// the clock reading are kept; a replay then feeds the game exactly what it saw.
+#include <cstdint>
+#include <string>
+
+#include "app/InputSnapshot.h"
+#include "app/ReplayFile.h"
+#include "platform/core/Object.h"
+#include "platform/services/DateTime.h"
+
+class GameHost;
+
+class WindowRecorder {
+ public:
+  /// Call when the store is open and before the game starts (HostOptions::servicesInstalled).
+  void Begin(std::uint64_t seed, double fps, bool developer);
+  /// Notes the level choice made before play (--level), which runs frames of its own.
+  void NoteChoice(GameHost& host, int level, int vehicle, int pose, bool anyLevel);
+  /// After GameHost::PumpEvents and before GameHost::RunFrame(seconds).
+  void BeforeFrame(GameHost& host, double seconds);
+  /// The recording up to now, ending in the current state; `lastPushOnly` starts the watching at
+  /// the frame the current subject was placed.
+  ReplayFile Snapshot(GameHost& host, bool lastPushOnly) const;
+
+ private:
+  ReplayFile file_;
+  InputSnapshot settled_;
+  hurtle::DateTime start_;
+  std::int64_t frame_ = 0;
+  double lastSeconds_ = 0;
+  std::int64_t lastClockMs_ = 0;
+  bool haveTime_ = false;
+  hurtle::ObjectId subject_;
+  std::int64_t subjectPlacedAt_ = 0;
+};

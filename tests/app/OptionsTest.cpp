@@ -1,0 +1,105 @@
+// The command line of the driver, replays and the simulator: what is accepted, and the message
+// for what is not.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+using hurtle::Options;
+using hurtle::ParseOptions;
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char c : line) {
+    if (c == ' ') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) out.push_back(word);
+  return out;
+}
+
+TEST(OptionsTest, DriverReplayAndSimulatorLinesAreRead) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions(Split("--drive --data-dir /tmp/d --seed 9 --fps 30 --clock 2027-03-01T08:30:00 --window "
+                                 "--record r.replay --level 0"),
+                           o, error))
+      << error;
+  EXPECT_TRUE(o.drive);
+  EXPECT_TRUE(o.window);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.seed, 9u);
+  EXPECT_EQ(o.fps, 30.0);
+  EXPECT_EQ(o.clock, "2027-03-01T08:30:00");
+  EXPECT_EQ(o.recordFile, "r.replay");
+  EXPECT_EQ(o.level, 0);
+
+  o = Options();
+  ASSERT_TRUE(ParseOptions(Split("simulate --level 1 --vehicle 1 --pose 0 --pushes 20 --charge 0.25..0.75 --seed 4 "
+                                 "--csv --jobs 3"),
+                           o, error))
+      << error;
+  EXPECT_TRUE(o.simulate);
+  EXPECT_EQ(o.pushes, 20);
+  EXPECT_FLOAT_EQ(o.chargeMin, 0.25f);
+  EXPECT_FLOAT_EQ(o.chargeMax, 0.75f);
+  EXPECT_TRUE(o.csv);
+  EXPECT_EQ(o.jobs, 3);
+
+  o = Options();
+  ASSERT_TRUE(ParseOptions(Split("simulate --level 0 --vehicle 0 --pushes 1 --charge 0.4"), o, error)) << error;
+  EXPECT_FLOAT_EQ(o.chargeMin, 0.4f);
+  EXPECT_FLOAT_EQ(o.chargeMax, 0.4f);
+
+  o = Options();
+  ASSERT_TRUE(ParseOptions(Split("--replay r.replay --window"), o, error)) << error;
+  EXPECT_EQ(o.replayFile, "r.replay");
+}
+
+TEST(OptionsTest, BadLinesSayWhatIsWrong) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--drive --fps 0", "--fps takes a number of frames per second from 1 to 1000"},
+      {"--drive --fps nan", "--fps takes"},
+      {"--drive --clock 2027-13-01T00:00:00", "--clock takes a local date and time"},
+      {"--drive --clock tomorrow", "--clock takes"},
+      {"--drive --headless", "--drive cannot be combined with --headless"},
+      {"--window", "--window goes with --drive or --replay"},
+      {"--clock 2027-01-05T10:00:00", "--clock goes with --drive"},
+      {"--headless --record x", "--record works with the window game or with --drive"},
+      {"--replay r --seed 3 --fps 30", "--fps cannot be used with --replay"},
+      {"--replay r --record s", "--record cannot be used with --replay"},
+      {"--record", "--record needs a value"},
+      {"simulate --vehicle 1 --pushes 3", "hurtle simulate needs --level L"},
+      {"simulate --level 1 --pushes 3", "needs --vehicle V"},
+      {"simulate --level 1 --vehicle 1", "needs --pushes N"},
+      {"simulate --level 1 --vehicle 1 --pushes 0", "--pushes takes a whole number from 1 to 1000000"},
+      {"simulate --level 1 --vehicle 1 --pushes 3 --charge 0.9..0.2", "--charge takes A..B with 0 <= A <= B <= 1"},
+      {"simulate --level 1 --vehicle 1 --pushes 3 --charge 0.2..1.5", "--charge takes A..B"},
+      {"simulate --level 1 --vehicle 1 --pushes 3 --json --csv", "--json and --csv cannot be used together"},
+      {"simulate --level 1 --vehicle 1 --pushes 3 --drive", "--drive is not an option of hurtle simulate"},
+      {"simulate --level -1 --vehicle 1 --pushes 3", "--level takes a whole number from 0"},
+      {"--pushes 3", "--pushes, --jobs, --json and --csv belong to hurtle simulate"},
+      {"--drive --bogus", "unknown option \"--bogus\""},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(ParseOptions(Split(c.line), o, error)) << c.line;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.line << "\n  said: " << error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Replay files come from outside: a well-formed one reads back as written, and anything else is
+// refused with a message that says where and why, before a frame is played.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ReplayFile.h"
+
+namespace {
+
+const char* kHeader =
+    R"({"hurtleReplay":1,"version":"0.1.0","seed":3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[]})";
+const char* kEnd = R"({"type":"end","frames":100,"state":{"coins":1}})";
+
+std::string File(const std::string& events, const std::string& header = kHeader, const std::string& end = kEnd) {
+  return header + "\n" + events + (events.empty() ? "" : "\n") + end + "\n";
+}
+
+TEST(ReplayFileTest, ReadsBackWhatItWrites) {
+  ReplayFile f;
+  f.version = "0.1.0";
+  f.seed = 18446744073709551615ull;
+  f.fps = 30;
+  f.clock = "2027-02-28T23:59:59.250";
+  f.developer = true;
+  f.watchFrom = 12;
+  f.store.push_back({"PlayerCoins", true, 250, ""});
+  f.store.push_back({"LastRewardDate", false, 0, "2027-02-27T10:00:00"});
+  ReplayFile::Event choose;
+  choose.kind = ReplayFile::Event::Kind::Choose;
+  choose.level = 1;
+  choose.vehicle = 2;
+  choose.pose = 0;
+  f.events.push_back(choose);
+  f.events.push_back(ReplayFile::Event::FromInput(4, InputEvent::MouseButton(true, {960.5f, 540})));
+  ReplayFile::Event command;
+  command.frame = 4;
+  command.kind = ReplayFile::Event::Kind::Command;
+  command.command = "set \"Main Camera\" Camera.orthographicSize 6.5";
+  f.events.push_back(command);
+  ReplayFile::Event time;
+  time.frame = 9;
+  time.kind = ReplayFile::Event::Kind::Time;
+  time.seconds = 0.016393442622950821;
+  time.clockMs = 150;
+  f.events.push_back(time);
+  f.frames = 40;
+  f.endState = {{"coins", 250}, {"records", {{"airtime", 1.25}}}};
+
+  ReplayFile back;
+  std::string error;
+  ASSERT_TRUE(ReplayFile::Parse(f.ToText(), back, error)) << error;
+  EXPECT_EQ(back.ToText(), f.ToText());
+  EXPECT_EQ(back.seed, f.seed);
+  EXPECT_EQ(back.events[3].seconds, time.seconds);
+  EXPECT_EQ(back.store[1].stringValue, "2027-02-27T10:00:00");
+}
+
+TEST(ReplayFileTest, RefusesWhatItDoesNotKnow) {
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const std::string deep = std::string(200, '[') + std::string(200, ']');
+  const Case cases[] = {
+      {"", "the file is empty"},
+      {"not json\n", "line 1: not valid JSON"},
+      {"{\"a\":1}\n", "this is not a hurtle replay"},
+      {File("", R"({"hurtleReplay":2,"version":"0.1.0","seed":3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[]})"),
+       "replay format 2 is not the format 1"},
+      {File("", R"({"hurtleReplay":1,"version":"0.1.0","seed":-3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[]})"),
+       "\"seed\" must be a whole number of 0 or more"},
+      {File("", R"({"hurtleReplay":1,"version":"0.1.0","seed":3,"fps":1e9,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[]})"),
+       "\"fps\" must be a number from 1"},
+      {File("", R"({"hurtleReplay":1,"version":"0.1.0","seed":3,"fps":60,"clock":"yesterday","developer":false,"watchFrom":0,"store":[]})"),
+       "\"clock\" is not a local date and time"},
+      {File("", R"({"hurtleReplay":1,"version":"0.1.0","seed":3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[{"key":"","int":1}]})"),
+       "store entry 0: the key is empty"},
+      {File("", R"({"hurtleReplay":1,"version":"0.1.0","seed":3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[{"key":"PlayerCoins","int":9999999999}]})"),
+       "\"int\" must be from"},
+      {File(R"({"frame":-1,"type":"mouseMove","x":1,"y":2})"), "line 2: \"frame\" must be from 0"},
+      {File(R"({"frame":5,"type":"mouseMove","x":1,"y":2})" "\n" R"({"frame":4,"type":"mouseMove","x":1,"y":2})"),
+       "line 3: frame 4 comes after frame 5"},
+      {File(R"({"frame":5,"type":"teleport"})"), "unknown input event type \"teleport\""},
+      {File(R"({"frame":5,"type":"key","scancode":4000,"down":true})"), "\"scancode\" must be from 0 to 511"},
+      {File(R"({"frame":5,"type":"mouseMove","x":1e30,"y":2})"), "\"x\" must be a number from"},
+      {File(R"({"frame":5,"type":"touch","finger":1,"phase":"hover","x":1,"y":2})"), "a touch phase is began, moved or ended"},
+      {File(R"({"frame":5,"type":"screen","width":0,"height":2})"), "\"width\" must be from 1"},
+      {File(R"({"frame":5,"type":"command","line":"screenshot /etc/hurtle.png"})"), "is not a command a replay may carry"},
+      {File(R"({"frame":5,"type":"command","line":"quit"})"), "is not a command a replay may carry"},
+      {File(R"({"frame":5,"type":"command","line":"store get PlayerCoins"})"), "is not a command a replay may carry"},
+      {File(R"({"frame":5,"type":"command","line":"set A B.c 1\nscreenshot x"})"), "no control characters"},
+      {File(R"({"frame":5,"type":"time","seconds":0,"clockMs":0})"), "\"seconds\" must be more than 0"},
+      {File(R"({"frame":5,"type":"choose","level":-4,"vehicle":0,"pose":0,"anyLevel":true})"), "\"level\" must be from 0"},
+      {File("{\"frame\":5,\"type\":\"mouseMove\",\"x\":" + deep + "}"), "nested more than 64 levels deep"},
+      {File(R"({"frame":500,"type":"mouseMove","x":1,"y":2})"), "the run ends at frame 100 before its last event"},
+      {std::string(kHeader) + "\n" + R"({"frame":5,"type":"mouseMove","x":1,"y":2})" + "\n", "no end line"},
+      {File("") + R"({"frame":5,"type":"mouseMove","x":1,"y":2})" + "\n", "nothing may follow the end line"},
+      {File("", kHeader, R"({"type":"end","frames":100,"state":[1]})"), "\"state\" must be an object"},
+  };
+  for (const Case& c : cases) {
+    ReplayFile f;
+    std::string error;
+    EXPECT_FALSE(ReplayFile::Parse(c.text, f, error)) << c.text;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.text << "\n  said: " << error;
+  }
+}
+
+TEST(ReplayFileTest, LoadNamesTheFileAndRefusesWhatIsNoFile) {
+  ReplayFile f;
+  std::string error;
+  EXPECT_FALSE(ReplayFile::Load("/nonexistent/replay", f, error));
+  EXPECT_EQ(error, "/nonexistent/replay: no such file");
+  EXPECT_FALSE(ReplayFile::Load("/tmp", f, error));
+  EXPECT_NE(error.find("no such file"), std::string::npos);
+}
+
+}  // namespace
