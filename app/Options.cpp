@@ -43,6 +43,8 @@ const char* UsageText() {
          "Tools:\n"
          "  --check-assets         validate every template and scene, then exit\n"
          "  --render-test FILE     draw a test picture of the engine's drawing into FILE (PNG)\n"
+         "  --level-screenshot N FILE  draw level N whole into FILE (PNG), headless\n"
+         "  --analytics-report     count the analytics events kept in the data directory\n"
          "  --deliver-notifications  show the reminders that are due, then exit (for a user timer)\n"
          "  --developer            developer run: cheat window, any vehicle\n"
          "  --assets DIR           read the game's assets from DIR\n"
@@ -132,6 +134,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--headless") out.headless = true;
     else if (a == "--developer") out.developer = true;
     else if (a == "--deliver-notifications") out.deliverNotifications = true;
+    else if (a == "--analytics-report") out.analyticsReport = true;
+    else if (a == "--level-screenshot") {
+      if (!integer(out.screenshotLevel, 0, 1000000)) return false;
+      if (!value()) return false;
+      if (v.empty()) {
+        error = "--level-screenshot needs a file after the level";
+        return false;
+      }
+      out.screenshotFile = v;
+    }
     else if (a == "--fullscreen") out.fullscreen = true;
     else if (a == "--windowed") out.fullscreen = false;
     else if (a == "--drive") out.drive = true;

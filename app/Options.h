@@ -17,6 +17,9 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::string renderTest;  // --render-test FILE
+  std::optional<int> screenshotLevel;  // --level-screenshot N FILE
+  std::string screenshotFile;
+  bool analyticsReport = false;
   std::optional<unsigned long long> seed;
   std::optional<int> level, vehicle, pose;
   std::optional<float> charge;  // 0..1

@@ -337,8 +337,8 @@ def stairs(x0, y0, step_w, step_h, count):
 
 
 def level_stairs():
-    start_plateau = [[-20, -10], [-20, 4], [4, 4], [4, -10]]
-    slope = [[4, -10], [4, 4], [22, -2], [22, -10]]
+    start_plateau = [[-20, -32], [-20, 4], [4, 4], [4, -32]]
+    slope = [[4, -32], [4, 4], [22, -2], [22, -32]]
     steps = stairs(22, -2, 2.2, 0.9, 9)
     wall = [[58, -12], [58, 8], [60.5, 8], [60.5, -12]]
     bumps = [box("Crate1", [30, -3.4], [1.2, 1.2], WOOD, dynamic=True, mass=8),
