@@ -52,6 +52,8 @@ std::shared_ptr<const Sprite> TemplatePicture::Of(const Template& t, int width, 
   {
     Scene scratch;
     SceneObject* copy = t.Instantiate(scratch);
+    // A frame of no time: what is built before the first frame (the ground's meshes) is drawn too.
+    scratch.RunFrame(0);
     float margin = 1;
     const Bounds frame = Frame(*copy, margin);
     SceneObject* eye = scratch.CreateObject("PictureCamera");
