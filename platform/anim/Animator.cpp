@@ -314,7 +314,8 @@ void Animator::ApplyState() {
   const auto& state = graph_->states()[state_];
   const float local = state.loop && state.length > 0 ? static_cast<float>(std::fmod(time_, state.length))
                                                      : static_cast<float>(std::min<double>(time_, state.length));
-  std::vector<float> numbers;
+  // A member, so that sampling reuses its storage; each track takes it over whole before use.
+  std::vector<float>& numbers = numbers_;
   for (Bound& b : bound_[state_]) {
     if (!b.valid) continue;
     SceneObject* o = b.object.get();

@@ -70,6 +70,7 @@ class Animator : public Component {
   std::vector<std::vector<Bound>> bound_;  // per state, per track
   std::vector<std::vector<std::unique_ptr<DesignerEvent>>> events_;  // per state, per event
   std::vector<bool> values_;  // per parameter
+  std::vector<float> numbers_;  // ApplyState's sample of a track
   std::size_t state_ = 0;
   double time_ = 0;
   double eventCursor_ = -1;  // events up to this state time have fired

@@ -12,6 +12,7 @@
 
 namespace hurtle {
 
+Collider::Collider() = default;
 Collider::~Collider() { Detach(); }
 
 int Collider::layer() const { return object().layer(); }
@@ -88,7 +89,9 @@ void Collider::Attach() {
 }
 
 void Collider::CreateFixtures(b2Body& target, Vec2 bodyPosition, float bodyRadians) {
-  ShapeList shapes(transform(), offset_, bodyPosition, bodyRadians);
+  if (!shapes_) shapes_ = std::make_unique<ShapeList>();
+  ShapeList& shapes = *shapes_;
+  shapes.Reset(transform(), offset_, bodyPosition, bodyRadians);
   BuildShapes(shapes);
   b2FixtureDef def;
   def.friction = friction_;
@@ -101,8 +104,8 @@ void Collider::CreateFixtures(b2Body& target, Vec2 bodyPosition, float bodyRadia
   // carries the layer number.
   def.filter.categoryBits = static_cast<uint16>(filterLayer_);
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-  for (auto& shape : shapes.shapes()) {
-    def.shape = shape.get();
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    def.shape = &shapes.shape(i);
     fixtures_.push_back(target.CreateFixture(&def));
   }
 }
@@ -110,8 +113,10 @@ void Collider::CreateFixtures(b2Body& target, Vec2 bodyPosition, float bodyRadia
 void Collider::Detach() {
   if (!attached_) return;
   attached_ = false;
-  std::vector<b2Fixture*> fixtures = std::move(fixtures_);
-  fixtures_.clear();
+  // Swapped, not moved: both lists keep their capacity for the next activation.
+  std::vector<b2Fixture*>& fixtures = detaching_;
+  fixtures.clear();
+  fixtures.swap(fixtures_);
   if (host_) {
     RigidBody* rb = host_;
     host_ = nullptr;
@@ -123,6 +128,7 @@ void Collider::Detach() {
     world_->native().DestroyBody(ownBody_);
     ownBody_ = nullptr;
   }
+  fixtures.clear();
 }
 
 void Collider::Rebuild() {
@@ -241,7 +247,7 @@ Bounds Collider::bounds() const {
     BuildShapes(shapes);
     b2Transform identity;
     identity.SetIdentity();
-    for (auto& s : shapes.shapes()) add(*s, identity);
+    for (std::size_t i = 0; i < shapes.size(); ++i) add(shapes.shape(i), identity);
   }
   if (!any) {
     Vec2 p = transform().position().xy();

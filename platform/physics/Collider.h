@@ -5,6 +5,7 @@
 /// its object inactive it has no shape at all: it collides with nothing and no query sees it.
 /// Collisions between objects are filtered by their layers (PhysicsWorld::LayersCollide).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ class Collider : public Component {
   const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
 
  protected:
-  Collider() = default;
+  Collider();
   /// Appends the shape in the object's local units; offset and world scale are applied by `out`.
   virtual void BuildShapes(ShapeList& out) const = 0;
   /// Call after a change of the shape's parameters.
@@ -91,6 +92,9 @@ class Collider : public Component {
   RigidBody* host_ = nullptr;
   b2Body* ownBody_ = nullptr;  // static body when there is no RigidBody above
   std::vector<b2Fixture*> fixtures_;
+  // Kept between activations so that building the shapes again reuses their storage.
+  std::unique_ptr<ShapeList> shapes_;
+  std::vector<b2Fixture*> detaching_;
   std::uint32_t serial_ = 0;
   std::uint32_t syncedVersion_ = 0;
   Vec3 builtScale_{1, 1, 1};

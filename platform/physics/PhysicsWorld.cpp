@@ -135,6 +135,7 @@ struct PhysicsWorld::State final : b2ContactListener, b2ContactFilter, b2Destruc
   std::vector<ContactEvent> events, delivering;
   std::vector<Ref<Joint>> broken;
   std::vector<Collider*> staticScratch;
+  std::vector<std::pair<int, std::size_t>> orderKeys;  // WriteBack: (depth, index in bodies_)
   float stepLength = 0.02f;
 };
 
@@ -230,8 +231,14 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
 void PhysicsWorld::WriteBack() {
   if (orderDirty_) {
     // Parents before children: a child's world pose is written relative to its parent's new one.
-    writeOrder_ = bodies_;
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](RigidBody* a, RigidBody* b) { return a->depth() < b->depth(); });
+    // Bodies of one depth keep their order in bodies_: sorted on (depth, position), which needs no
+    // buffer (std::stable_sort would allocate one on every change).
+    auto& keys = state_->orderKeys;
+    keys.clear();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) keys.push_back({bodies_[i]->depth(), i});
+    std::sort(keys.begin(), keys.end());
+    writeOrder_.clear();
+    for (const auto& k : keys) writeOrder_.push_back(bodies_[k.second]);
     orderDirty_ = false;
   }
   for (RigidBody* b : writeOrder_) b->WriteBack();

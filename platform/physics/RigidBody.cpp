@@ -363,11 +363,14 @@ void RigidBody::SyncBeforeStep(float dt) {
     syncedVersion_ = version;
     if (Vec3 s = transform().lossyScale(); !(s == builtScale_)) {
       builtScale_ = s;
-      std::vector<Collider*> colliders = colliders_;
+      // A rebuild takes the collider out of colliders_ and puts it back: walk a copy.
+      std::vector<Collider*>& colliders = syncScratch_;
+      colliders.assign(colliders_.begin(), colliders_.end());
       for (Collider* c : colliders) c->Rebuild();
     }
   }
-  std::vector<Collider*> moved;
+  std::vector<Collider*>& moved = syncScratch_;
+  moved.clear();
   for (Collider* c : colliders_) {
     c->RefreshLayer();
     if (&c->object() != &object()) moved.push_back(c);

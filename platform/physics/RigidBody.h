@@ -151,6 +151,7 @@ class RigidBody final : public Component {
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> syncScratch_;  // SyncBeforeStep's copy of colliders_, kept for its capacity
 
   BodyType type_ = BodyType::Dynamic;
   float mass_ = 1.f;

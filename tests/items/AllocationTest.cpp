@@ -41,7 +41,7 @@ class AllocationTest : public ItemFixture {
   void SetUp() override {
     ItemFixture::SetUp();
     // Pooled copies whose own activation costs nothing, so that only the ring's work is counted:
-    // bodies without colliders (the physics layer builds shapes anew on each activation).
+    // bodies without colliders (the real templates are counted by the last test).
     WriteResource("Test/PoolBomb", R"({"name": "PoolBomb", "components": [{"type": "RigidBody"},
         {"type": "Animator", "graph": {"parameters": {"Explode": false}, "entry": "Idle", "states": {"Idle": {}}}},
         {"type": "Bomb", "_explosionAnimator": ":Animator", "_bombObject": "Body"}], "children": [{"name": "Body"}]})");
@@ -102,9 +102,8 @@ TEST_F(AllocationTest, AShotAllocatesNothing) {
 }
 
 // The real rain bomb and arrow: activating a copy rebuilds its collider shapes in the physics
-// layer and the animator fills a scratch list while it rebinds, which allocate today. Enable this
-// once those reuse their storage.
-TEST_F(AllocationTest, DISABLED_TheRealRainBombAndArrowAllocateNothingEither) {
+// layer and rebinds its animator, and both reuse the storage of the copy's earlier activations.
+TEST_F(AllocationTest, TheRealRainBombAndArrowAllocateNothingEither) {
   auto& rain = Get<BombRain>(Spawn(R"({"name": "Level", "children": [{"template": "Items/BombRain", "position": [0, 10],
       "override": {"BombRain": {"_bombsAmount": 1000}}}]})")->child(0));
   auto& shooter = Get<ObjectShooter>(Spawn(R"({"name": "Level", "children": [{"template": "Items/ArrowShooter"}]})")->child(0));

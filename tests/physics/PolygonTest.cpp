@@ -167,6 +167,57 @@ TEST_F(PolygonTest, EdgeLineIsSolidFromBothSides) {
   EXPECT_NEAR(below->transform().position().y, -0.3f, 0.02f) << "the ball presses against it from below";
 }
 
+// Hiding and showing an object drops its shapes and builds them again, as does a change of the
+// outline: the shapes built later are the same as a fresh collider's.
+TEST_F(PolygonTest, ShapesBuiltAgainMatchAFreshColliderOfTheSameOutline) {
+  SceneObject* line = Object("Line", {0, 0});
+  auto* edge = line->AddComponent<EdgeCollider>();
+  ASSERT_TRUE(edge->SetPoints({{-5, 0}, {0, 1}, {5, 0}}));
+  SceneObject* mover = Object("Mover", {10, 3});
+  Body(mover, BodyType::Kinematic);
+  auto* capsule = mover->AddComponent<CapsuleCollider>();
+  capsule->SetSize({1, 3});
+  auto* u = mover->AddComponent<PolygonCollider>();
+  ASSERT_TRUE(u->SetPaths({kU}));
+  Step();
+  // Edges are padded by Box2D's skin in their bounds.
+  auto expectSame = [](const Collider& c, std::size_t fixtures, Bounds b, const char* what, float near = 1e-4f) {
+    EXPECT_EQ(c.fixtures().size(), fixtures) << what;
+    EXPECT_NEAR(c.bounds().min.x, b.min.x, near) << what;
+    EXPECT_NEAR(c.bounds().min.y, b.min.y, near) << what;
+    EXPECT_NEAR(c.bounds().max.x, b.max.x, near) << what;
+    EXPECT_NEAR(c.bounds().max.y, b.max.y, near) << what;
+  };
+  const std::size_t edgeCount = edge->fixtures().size(), capsuleCount = capsule->fixtures().size(),
+                    uCount = u->fixtures().size();
+  EXPECT_EQ(edgeCount, 2u) << "a chain each way";
+  EXPECT_EQ(capsuleCount, 3u) << "a box between two circles";
+  EXPECT_GE(uCount, 2u) << "the U is split into convex pieces";
+  const Bounds edgeBounds = edge->bounds(), capsuleBounds = capsule->bounds(), uBounds = u->bounds();
+  for (int i = 0; i < 3; ++i) {
+    line->SetActive(false);
+    mover->SetActive(false);
+    Step();
+    EXPECT_TRUE(edge->fixtures().empty());
+    line->SetActive(true);
+    mover->SetActive(true);
+    Step();
+    expectSame(*edge, edgeCount, edgeBounds, "edge shown again");
+    expectSame(*capsule, capsuleCount, capsuleBounds, "capsule shown again");
+    expectSame(*u, uCount, uBounds, "polygon shown again");
+  }
+  EXPECT_TRUE(u->OverlapPoint({10 - 2, 3 + 2})) << "inside the U's left arm";
+  EXPECT_FALSE(u->OverlapPoint({10, 3 + 2})) << "in its notch";
+
+  // Fewer and other shapes than before.
+  ASSERT_TRUE(edge->SetPoints({{-2, 0}, {2, 0}}));
+  capsule->SetSize({1, 1});
+  ASSERT_TRUE(u->SetPaths({{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}}));
+  expectSame(*edge, 2, {{-2, 0}, {2, 0}}, "shorter edge", 0.011f);
+  expectSame(*capsule, 1, {{9.5f, 2.5f}, {10.5f, 3.5f}}, "capsule as round as it is long");
+  expectSame(*u, 1, {{9, 2}, {11, 4}}, "square");
+}
+
 TEST_F(PolygonTest, PathThatIsNotSimpleIsRefusedInCode) {
   SceneObject* o = Object("Hill", {0, 0});
   auto* poly = o->AddComponent<PolygonCollider>();
