@@ -1,5 +1,7 @@
 #include "Scripts/Menu/TemplatePicture.h"
 
+#include "Scripts/Utils/PolygonMesh2D.h"
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -52,8 +54,9 @@ std::shared_ptr<const Sprite> TemplatePicture::Of(const Template& t, int width, 
   {
     Scene scratch;
     SceneObject* copy = t.Instantiate(scratch);
-    // A frame of no time: what is built before the first frame (the ground's meshes) is drawn too.
-    scratch.RunFrame(0);
+    // The grounds' meshes are otherwise built before the first frame, which a picture never runs
+    // (running one would let the copy's components act on the real game).
+    for (PolygonMesh2D* mesh : copy->GetComponentsInChildren<PolygonMesh2D>(true)) mesh->BuildMesh();
     float margin = 1;
     const Bounds frame = Frame(*copy, margin);
     SceneObject* eye = scratch.CreateObject("PictureCamera");

@@ -12,8 +12,11 @@
 
 using namespace hurtle;
 
-void PolygonMesh2D::OnStart() {
-  if (!_colorCollider) return;
+void PolygonMesh2D::OnStart() { BuildMesh(); }
+
+void PolygonMesh2D::BuildMesh() {
+  if (!_colorCollider || built_) return;
+  built_ = true;
   _collider = GetComponent<PolygonCollider>();
   // The mesh drawer belongs with the component; a template that left it out still shows its area.
   MeshRenderer* renderer = GetComponent<MeshRenderer>();

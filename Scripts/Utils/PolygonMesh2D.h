@@ -21,10 +21,14 @@ class PolygonMesh2D : public hurtle::Component {
 
   static void Register(hurtle::TypeRegistry& r);
   void OnStart() override;
+  /// Builds the mesh now (once; OnStart does it otherwise). For pictures of a template copy that
+  /// never runs a frame.
+  void BuildMesh();
 
  private:
   void FirstColliderUpdate();
 
   hurtle::Ref<hurtle::PolygonCollider> _collider;
   hurtle::Ref<hurtle::MeshRenderer> _meshRenderer;  // holds and draws the mesh
+  bool built_ = false;
 };
