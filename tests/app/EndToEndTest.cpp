@@ -1,6 +1,7 @@
 // The program itself: a driven push read back through the statistic window and the store, a
 // recorded run replayed (and refused when it is not this build's or carries what it may not),
 // and the simulator, whose rows add up to its summary whatever the output form or worker count.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -241,6 +242,36 @@ TEST_F(EndToEndTest, SimulatorRowsAddUpToItsSummaryInEveryFormAndWorkerCount) {
   const Result refused = Hurtle("simulate --level 99 --vehicle 0 --pushes 2");
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("there is no level 99"), std::string::npos) << refused.err;
+  EXPECT_FALSE(WroteOutsideItsData());
+}
+
+TEST_F(EndToEndTest, SimulatorPlaysVehiclesThatLaunchThemselvesThroughTheirOwnControls) {
+  // The buggy (forward button), the jetpack (joystick), the slingshot (pull) and the dynamite (taps).
+  for (int vehicle : {2, 3, 4, 5}) {
+    SCOPED_TRACE(vehicle);
+    const Result r = Hurtle(fmt::format("simulate --level 0 --vehicle {} --pushes 4 --charge 0.6..1 --seed 7 --json --jobs 4", vehicle));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json report = json::parse(r.out);
+    ASSERT_EQ(report["pushes"].size(), 4u);
+    EXPECT_EQ(report["summary"]["rested"], 4) << "every push comes to rest";
+    for (const json& p : report["pushes"]) {
+      ASSERT_FALSE(p["secondsToRest"].is_null()) << p.dump();
+      EXPECT_GT(p["secondsToRest"].get<double>(), 0.5) << p.dump();
+      EXPECT_GT(p["airtime"].get<double>(), 0.5) << "the ragdoll was launched: " << p.dump();
+      EXPECT_GT(p["coins"]["sum"].get<int>(), 0) << p.dump();
+    }
+  }
+  // The charge is how hard the player pulls the slingshot and pushes the jetpack's stick.
+  for (int vehicle : {3, 4}) {
+    SCOPED_TRACE(vehicle);
+    auto airtime = [&](const char* charge) {
+      const Result r =
+          Hurtle(fmt::format("simulate --level 0 --vehicle {} --pushes 1 --charge {} --seed 7 --json", vehicle, charge));
+      EXPECT_EQ(r.status, 0) << r.err;
+      return r.status == 0 ? json::parse(r.out)["pushes"][0]["airtime"].get<double>() : -1.0;
+    };
+    EXPECT_GT(airtime("1..1"), airtime("0.1..0.1") + 0.5);
+  }
   EXPECT_FALSE(WroteOutsideItsData());
 }
 
