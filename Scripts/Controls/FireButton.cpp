@@ -16,6 +16,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
@@ -93,8 +94,11 @@ void FireButton::OnFireButtonHold() {
 }
 
 void FireButton::OnFrame() {
-  // The space bar holds the button on a desktop, like a finger on it.
-  if (Input* input = scene().GetService<Input>()) {
+  // The space bar holds the button on a desktop, like a finger on it; not while a full-screen
+  // advertisement covers the game (fingers cannot reach the button then either).
+  const EventSystem* events = scene().GetService<EventSystem>();
+  Input* input = scene().GetService<Input>();
+  if (input && !(events && events->inputBlocked())) {
     if (input->GetKeyDown("Space")) OnFireButtonHold();
     if (input->GetKeyUp("Space")) OnFireButtonRelease();
   }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Button.h"
 
 using namespace hurtle;
@@ -29,7 +30,10 @@ void HoldButtonInput::Poll(const Component& owner, const std::vector<std::string
   const Input* input = owner.scene().GetService<Input>();
   if (!input) return;
   bool key = false;
-  for (const std::string& k : keys) key = key || input->GetKey(k);
+  // While a full-screen advertisement covers the game, keys drive nothing below it (like fingers).
+  const EventSystem* events = owner.scene().GetService<EventSystem>();
+  if (!events || !events->inputBlocked())
+    for (const std::string& k : keys) key = key || input->GetKey(k);
   Set(pointerHeld_, key);
 }
 

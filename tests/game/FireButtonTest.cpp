@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/physics/DistanceJoint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/SettingsStore.h"
@@ -149,6 +150,27 @@ TEST_F(FireButtonTest, TheSpaceBarLaunchesAndTheListenersHearItBeforeTheLaunch) 
   fire().OnFireButtonRelease();
   EXPECT_EQ(probe.calls.size(), 1u);
   EXPECT_EQ(store().GetInt(ProgressKeys::AllPushingAmount), pushes + 1);
+}
+
+TEST_F(FireButtonTest, TheSpaceBarDoesNothingWhileAnAdvertisementCoversTheGame) {
+  EventSystem* events = host->scene().GetService<EventSystem>();
+  ASSERT_NE(events, nullptr);
+  events->SetInputBlocked(true);
+  FireChangeProbe probe;
+  const int space = Input::ScancodeFromName("Space");
+  host->input().InjectKey(space, true);
+  Frames(5);
+  host->input().InjectKey(space, false);
+  Frame();
+  EXPECT_TRUE(probe.calls.empty());
+  EXPECT_FALSE(gm()._isPushed);
+
+  events->SetInputBlocked(false);  // the advertisement has closed: the key works again
+  host->input().InjectKey(space, true);
+  Frames(3);
+  host->input().InjectKey(space, false);
+  Frame();
+  EXPECT_EQ(probe.calls.size(), 1u);
 }
 
 TEST_F(FireButtonTest, OnAVehicleTheButtonBecomesAOneShotJump) {
