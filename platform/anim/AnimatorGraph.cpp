@@ -391,8 +391,7 @@ std::shared_ptr<const AnimatorGraph> AnimatorGraph::Load(std::string_view name, 
   static std::map<std::string, std::shared_ptr<const AnimatorGraph>, std::less<>> cache;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   // Asset names come from data: keep them inside the assets folder.
-  if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos ||
-      name.find('\\') != std::string_view::npos) {
+  if (!Paths::IsSafeAssetName(name)) {
     error = "not an animation asset name: \"" + std::string(name) + "\"";
     return nullptr;
   }

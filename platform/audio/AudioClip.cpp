@@ -17,10 +17,6 @@ std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Cache() {
   return cache;
 }
 
-bool SafeAssetName(std::string_view name) {
-  return !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos &&
-         name.find('\\') == std::string_view::npos;
-}
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view name, std::string* error) {
@@ -28,7 +24,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view name, std::str
   std::string why;
   std::shared_ptr<const AudioClip> clip;
   // Names come from data: a name may not reach outside the sounds folder.
-  if (!SafeAssetName(name)) {
+  if (!Paths::IsSafeAssetName(name)) {
     why = "not a sound name: \"" + std::string(name) + "\"";
   } else {
     const auto path = std::filesystem::path(Paths::AssetsDir()) / "Sounds" / (std::string(name) + ".wav");

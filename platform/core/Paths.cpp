@@ -56,6 +56,11 @@ std::string Paths::AssetsDir() {
   return g_assets = HURTLE_SOURCE_ASSETS;
 }
 
+bool Paths::IsSafeAssetName(std::string_view name) {
+  return !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos;
+}
+
 bool Paths::EnsureDir(const std::string& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);

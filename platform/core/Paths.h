@@ -4,6 +4,7 @@
 /// with the usual ~/.local/share, ~/.local/state and ~/.config fallbacks. SetDataRoot (--data-dir)
 /// puts all three under one folder. Folders are created on first use.
 #include <string>
+#include <string_view>
 
 namespace hurtle {
 
@@ -18,6 +19,9 @@ class Paths {
   /// executable (../share/hurtle/assets, ./assets), then the source tree the build came from.
   static std::string AssetsDir();
   static void SetAssetsDir(const std::string& dir);
+  /// Whether a name read from data (a sound, a picture, a template path) stays below its assets
+  /// folder: not empty, no leading '/', no '\\', no "..".
+  static bool IsSafeAssetName(std::string_view name);
   /// Creates `dir` with its parents; false (and a log line) when that fails.
   static bool EnsureDir(const std::string& dir);
 };

@@ -23,13 +23,6 @@ Cache& C() {
   return c;
 }
 
-bool SafeResourcePath(std::string_view path) {
-  // Resource paths come from data files: keep them inside assets/Resources.
-  if (path.empty() || path.front() == '/') return false;
-  for (auto part : fs::path(path))
-    if (part == "..") return false;
-  return true;
-}
 
 std::vector<fs::path> JsonFiles(const fs::path& dir, bool recursive) {
   std::vector<fs::path> out;
@@ -51,13 +44,13 @@ std::string Resources::Root() { return (fs::path(Paths::AssetsDir()) / "Resource
 
 bool Resources::FolderExists(std::string_view folder) {
   std::error_code ec;
-  return SafeResourcePath(folder) && fs::is_directory(fs::path(Root()) / folder, ec);
+  return Paths::IsSafeAssetName(folder) && fs::is_directory(fs::path(Root()) / folder, ec);
 }
 
 std::shared_ptr<const Template> Resources::Load(std::string_view path, std::string& error) {
   auto& c = C();
   if (auto it = c.templates.find(path); it != c.templates.end()) return it->second;
-  if (!SafeResourcePath(path)) {
+  if (!Paths::IsSafeAssetName(path)) {
     error = "resource path \"" + std::string(path) + "\" must stay inside assets/Resources";
     return nullptr;
   }
@@ -82,7 +75,7 @@ std::shared_ptr<const Template> Resources::Load(std::string_view path, std::stri
 
 std::vector<std::shared_ptr<const Template>> Resources::LoadAll(std::string_view folder) {
   std::vector<std::shared_ptr<const Template>> out;
-  if (!SafeResourcePath(folder)) return out;
+  if (!Paths::IsSafeAssetName(folder)) return out;
   for (auto& file : JsonFiles(fs::path(Root()) / folder, false)) {
     std::string path = std::string(folder) + "/" + file.stem().string();
     std::string error;

@@ -37,7 +37,7 @@ std::shared_ptr<const Sprite> Sprite::Load(std::string_view name, std::string& e
   static std::map<std::string, std::weak_ptr<const Sprite>, std::less<>> loaded;
   if (auto it = loaded.find(name); it != loaded.end())
     if (auto s = it->second.lock()) return s;
-  if (name.empty() || name.find("..") != std::string_view::npos) {
+  if (!Paths::IsSafeAssetName(name)) {
     error = fmt::format("sprite name \"{}\" is not a path below assets/sprites", name);
     return nullptr;
   }
