@@ -3,6 +3,10 @@
 # Our own code is built with every warning as an error; third-party headers come in as SYSTEM.
 function(hurtle_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # g++ 12 at -O3 reports string concatenations as overlapping copies (a known false positive).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # hurtle_library(NAME SOURCES a.cpp b.cpp DEPS other_lib ...)

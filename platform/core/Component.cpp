@@ -24,6 +24,11 @@ void Component::SetEnabled(bool on) {
 
 bool Component::isActiveAndEnabled() const { return enabledNow_; }
 
+// Reached only by types that do not override them: the scene then stops calling them, which saves
+// a virtual call per idle component (most of a scene) every step and frame.
+void Component::OnStep() { scene().SkipPhase(*this, Scene::kStepPhase); }
+void Component::OnFrame() { scene().SkipPhase(*this, Scene::kFramePhase); }
+
 void Component::Destroy() {
   if (destroyQueued_) return;
   destroyQueued_ = true;

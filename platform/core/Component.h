@@ -53,8 +53,9 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnStep() {}
-  virtual void OnFrame() {}
+  /// A component whose type overrides neither is skipped by the scene after the first call.
+  virtual void OnStep();
+  virtual void OnFrame();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionBegin(const Collision&) {}

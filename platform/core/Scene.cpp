@@ -44,6 +44,12 @@ void Scene::EndBuild() {
 void Scene::Register(Component& c) {
   c.sceneIndex_ = components_.size();
   components_.push_back(&c);
+  phases_.push_back(kStepPhase | kFramePhase);
+}
+
+void Scene::SkipPhase(Component& c, std::uint8_t phase) {
+  if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c)
+    phases_[c.sceneIndex_] &= static_cast<std::uint8_t>(~phase);
 }
 
 void Scene::Unregister(Component& c) {
@@ -180,6 +186,7 @@ void Scene::RunPhysicsStep() {
   time_.fixedTime_ += time_.fixedDeltaTime_;
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (!(phases_[i] & kStepPhase)) continue;
     Component* c = components_[i];
     if (c && c->started_ && c->enabledNow_) c->OnStep();
   }
@@ -210,6 +217,7 @@ void Scene::RunFrame(double realSeconds) {
 
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (!(phases_[i] & kFramePhase)) continue;
     Component* c = components_[i];
     if (c && c->started_ && c->enabledNow_) c->OnFrame();
   }
@@ -226,9 +234,11 @@ void Scene::Compact() {
   for (std::size_t r = 0; r < components_.size(); ++r) {
     if (!components_[r]) continue;
     components_[r]->sceneIndex_ = w;
+    phases_[w] = phases_[r];
     components_[w++] = components_[r];
   }
   components_.resize(w);
+  phases_.resize(w);
   removed_ = 0;
 }
 

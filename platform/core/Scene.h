@@ -8,6 +8,7 @@
 ///   4. routines waiting for a frame, for seconds or for a condition
 ///   5. each service's OnLateFrame (camera follow), then OnDraw
 ///   6. deferred destruction
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,11 +91,15 @@ class Scene {
   void RunStarts();
   void RunPhysicsStep();
   void Compact();
+  // Bits of phases_: which per-step and per-frame reactions a component's type may have.
+  static constexpr std::uint8_t kStepPhase = 1, kFramePhase = 2;
+  void SkipPhase(Component& c, std::uint8_t phase);
 
   Time time_;
   RoutineScheduler routines_;
   std::unique_ptr<SceneObject> root_;
   std::vector<Component*> components_;  // nullptr where a component was removed
+  std::vector<std::uint8_t> phases_;      // beside components_: kStepPhase | kFramePhase
   std::size_t removed_ = 0;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<SceneObject>> destroyObjects_;

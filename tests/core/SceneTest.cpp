@@ -199,3 +199,29 @@ TEST_F(SceneTest, SceneTeardownDestroysEverythingOnce) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable", "b.disable",
                                                 "b.destroy", "a.disable", "a.destroy"}));
 }
+
+// Components without per-step or per-frame reactions are dropped from those loops after their
+// first call; the ones that have them must keep their calls, in order, through removals of the
+// idle ones around them (the scene compacts its lists at the end of a frame).
+TEST_F(SceneTest, IdleComponentsAreSkippedWithoutLosingTheBusyOnes) {
+  class Idle : public Component {};
+  std::vector<Component*> idle;
+  for (const char* name : {"a", "b", "c"}) {
+    SceneObject* o = scene.CreateObject(name);
+    idle.push_back(o->AddComponent<Idle>());
+    o->AddComponent<Probe>(name);
+  }
+  scene.RunFrame(0.02);
+  idle[0]->Destroy();
+  idle[1]->object().Destroy();
+  scene.RunFrame(0.02);
+  g_events.clear();
+  scene.RunFrame(0.02);
+  SceneObject* late = scene.CreateObject("d");
+  late->AddComponent<Idle>();
+  late->AddComponent<Probe>("d");
+  scene.RunFrame(0.02);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.step", "c.step", "a.frame", "c.frame", "d.create", "d.enable",
+                                                "d.start", "a.step", "c.step", "d.step", "a.frame", "c.frame",
+                                                "d.frame"}));
+}

@@ -1,0 +1,320 @@
+// The busiest level of the catalogue (the one whose copy holds the most bodies), with the cart
+// launched into it:
+//   LevelPhysics/Layer      one physics step through the engine layer (pose sync, Box2D, write-back,
+//                           joint breaks, the reactions delivered to the game's components)
+//   LevelPhysics/BareBox2D  the same world copied body by body into a plain b2World at the same
+//                           moment and stepped by Box2D alone
+//   LevelFrame              one whole frame of the game (components, physics steps, animation,
+//                           drawing into a 1920 x 1080 off-screen picture); counts the heap
+//                           allocations made during the frames (allocs_per_frame); one
+//                           iteration is kFrames frames, ms_per_frame gives one frame
+// Every iteration starts a fresh game, launches, lets the push run 0.4 s untimed, then times
+// kSteps steps or kFrames frames. After the run the program prints the per-step ratio.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Scripts/GameManager.h"
+#include "app/GameHost.h"
+#include "app/HeadlessPush.h"
+#include "app/ScratchDir.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+
+// ---- Heap allocations, counted while `g_counting` is set ----
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace hurtle;
+
+namespace {
+
+constexpr int kSteps = 100;
+constexpr int kFrames = 60;
+constexpr double kFrame = 1.0 / 60;
+constexpr int kVehicle = 1;
+
+void QuietScratchData() {
+  static std::string error;
+  static ScratchDir dir(error);
+  if (!dir.path().empty()) Paths::SetDataRoot(dir.path());
+  Log::SetStderr(false);
+}
+
+std::unique_ptr<GameHost> StartPush(int level, int offscreenWidth, int offscreenHeight, std::string& error) {
+  HostOptions ho;
+  ho.inMemoryStore = true;
+  ho.scriptedServices = true;
+  ho.offscreenWidth = offscreenWidth;
+  ho.offscreenHeight = offscreenHeight;
+  auto host = GameHost::Create(ho, error);
+  if (!host) return nullptr;
+  Random::Seed(11);
+  PushRequest request;
+  request.level = level;
+  request.vehicle = kVehicle;
+  request.charge = 0.8f;
+  request.maxGameSeconds = 0.4;  // launched and under way
+  if (!ChooseLevelAndSubject(*host, request, /*anyLevel=*/true, error)) return nullptr;
+  PlayPush(*host, request);
+  return host;
+}
+
+// The level whose copy has the most bodies, found once.
+int BusiestLevel() {
+  static int busiest = -1;
+  if (busiest >= 0) return busiest;
+  QuietScratchData();
+  std::string error;
+  int levels = 1, most = -1;
+  for (int level = 0; level < levels; ++level) {
+    auto host = StartPush(level, 0, 0, error);
+    if (!host) break;
+    levels = host->game()->LevelsAmount();
+    const int bodies = PhysicsWorld::Of(host->scene()).native().GetBodyCount();
+    if (bodies > most) most = bodies, busiest = level;
+  }
+  return std::max(busiest, 0);
+}
+
+// ---- A plain Box2D copy of the engine's world ----
+
+// Box2D's own 16-bit filter stands in for the layer matrix: the layers in use get one bit each.
+struct FilterMap {
+  std::map<unsigned, int> bitOfLayer;
+  int Bit(unsigned layer) {
+    auto [it, added] = bitOfLayer.try_emplace(layer, static_cast<int>(bitOfLayer.size()));
+    return it->second;
+  }
+};
+
+std::unique_ptr<b2World> CopyWorld(const PhysicsWorld& layer) {
+  b2World& from = const_cast<PhysicsWorld&>(layer).native();
+  auto to = std::make_unique<b2World>(from.GetGravity());
+  std::map<const b2Body*, b2Body*> bodyOf;
+  FilterMap filters;
+  for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext())
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) filters.Bit(f->GetFilterData().categoryBits & 31u);
+  if (filters.bitOfLayer.size() > 16) return nullptr;
+  for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+    b2BodyDef d;
+    d.type = b->GetType();
+    d.position = b->GetPosition();
+    d.angle = b->GetAngle();
+    d.linearVelocity = b->GetLinearVelocity();
+    d.angularVelocity = b->GetAngularVelocity();
+    d.linearDamping = b->GetLinearDamping();
+    d.angularDamping = b->GetAngularDamping();
+    d.gravityScale = b->GetGravityScale();
+    d.bullet = b->IsBullet();
+    d.fixedRotation = b->IsFixedRotation();
+    d.awake = b->IsAwake();
+    d.enabled = b->IsEnabled();
+    d.allowSleep = b->IsSleepingAllowed();
+    b2Body* copy = to->CreateBody(&d);
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      b2FixtureDef fd;
+      fd.shape = f->GetShape();
+      fd.density = f->GetDensity();
+      fd.friction = f->GetFriction();
+      fd.restitution = f->GetRestitution();
+      fd.isSensor = f->IsSensor();
+      const unsigned own = f->GetFilterData().categoryBits & 31u;
+      fd.filter.categoryBits = static_cast<uint16>(1u << filters.Bit(own));
+      fd.filter.maskBits = 0;
+      for (auto [other, bit] : filters.bitOfLayer)
+        if (layer.LayersCollide(static_cast<int>(own), static_cast<int>(other))) fd.filter.maskBits |= static_cast<uint16>(1u << bit);
+      copy->CreateFixture(&fd);
+    }
+    b2MassData mass;
+    b->GetMassData(&mass);
+    copy->SetMassData(&mass);
+    bodyOf[b] = copy;
+  }
+  for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) {
+    b2Body* a = bodyOf[j->GetBodyA()];
+    b2Body* b = bodyOf[j->GetBodyB()];
+    switch (j->GetType()) {
+      case e_revoluteJoint: {
+        auto* r = static_cast<const b2RevoluteJoint*>(j);
+        b2RevoluteJointDef d;
+        d.bodyA = a, d.bodyB = b, d.collideConnected = r->GetCollideConnected();
+        d.localAnchorA = r->GetLocalAnchorA(), d.localAnchorB = r->GetLocalAnchorB();
+        d.referenceAngle = r->GetReferenceAngle();
+        d.enableLimit = r->IsLimitEnabled(), d.lowerAngle = r->GetLowerLimit(), d.upperAngle = r->GetUpperLimit();
+        d.enableMotor = r->IsMotorEnabled(), d.motorSpeed = r->GetMotorSpeed(), d.maxMotorTorque = r->GetMaxMotorTorque();
+        to->CreateJoint(&d);
+        break;
+      }
+      case e_distanceJoint: {
+        auto* r = static_cast<const b2DistanceJoint*>(j);
+        b2DistanceJointDef d;
+        d.bodyA = a, d.bodyB = b, d.collideConnected = r->GetCollideConnected();
+        d.localAnchorA = r->GetLocalAnchorA(), d.localAnchorB = r->GetLocalAnchorB();
+        d.length = r->GetLength(), d.minLength = r->GetMinLength(), d.maxLength = r->GetMaxLength();
+        d.stiffness = r->GetStiffness(), d.damping = r->GetDamping();
+        to->CreateJoint(&d);
+        break;
+      }
+      case e_weldJoint: {
+        auto* r = static_cast<const b2WeldJoint*>(j);
+        b2WeldJointDef d;
+        d.bodyA = a, d.bodyB = b, d.collideConnected = r->GetCollideConnected();
+        d.localAnchorA = r->GetLocalAnchorA(), d.localAnchorB = r->GetLocalAnchorB();
+        d.referenceAngle = r->GetReferenceAngle();
+        d.stiffness = r->GetStiffness(), d.damping = r->GetDamping();
+        to->CreateJoint(&d);
+        break;
+      }
+      case e_wheelJoint: {
+        auto* r = static_cast<const b2WheelJoint*>(j);
+        b2WheelJointDef d;
+        d.bodyA = a, d.bodyB = b, d.collideConnected = r->GetCollideConnected();
+        d.localAnchorA = r->GetLocalAnchorA(), d.localAnchorB = r->GetLocalAnchorB();
+        d.localAxisA = r->GetLocalAxisA();
+        d.enableLimit = r->IsLimitEnabled(), d.lowerTranslation = r->GetLowerLimit(), d.upperTranslation = r->GetUpperLimit();
+        d.enableMotor = r->IsMotorEnabled(), d.motorSpeed = r->GetMotorSpeed(), d.maxMotorTorque = r->GetMaxMotorTorque();
+        d.stiffness = r->GetStiffness(), d.damping = r->GetDamping();
+        to->CreateJoint(&d);
+        break;
+      }
+      default:
+        break;  // the engine makes no other kind
+    }
+  }
+  return to;
+}
+
+using Clock = std::chrono::steady_clock;
+
+void Fail(benchmark::State& state, const std::string& error) { state.SkipWithError(error.c_str()); }
+
+void LayerStep(benchmark::State& state) {
+  const int level = BusiestLevel();
+  std::string error;
+  for (auto _ : state) {
+    auto host = StartPush(level, 0, 0, error);
+    if (!host) return Fail(state, error);
+    PhysicsWorld& world = PhysicsWorld::Of(host->scene());
+    const float dt = world.stepLength();
+    const auto start = Clock::now();
+    for (int i = 0; i < kSteps; ++i) world.Step(dt);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.counters["bodies"] = world.native().GetBodyCount();
+  }
+  state.counters["level"] = level;
+}
+
+void BareStep(benchmark::State& state) {
+  const int level = BusiestLevel();
+  std::string error;
+  for (auto _ : state) {
+    auto host = StartPush(level, 0, 0, error);
+    if (!host) return Fail(state, error);
+    PhysicsWorld& world = PhysicsWorld::Of(host->scene());
+    auto bare = CopyWorld(world);
+    if (!bare) return Fail(state, "more than 16 layers in use");
+    const float dt = world.stepLength();
+    const int velocity = world.settings().velocityIterations, position = world.settings().positionIterations;
+    const auto start = Clock::now();
+    for (int i = 0; i < kSteps; ++i) bare->Step(dt, velocity, position);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.counters["bodies"] = bare->GetBodyCount();
+  }
+  state.counters["level"] = level;
+}
+
+void Frame(benchmark::State& state) {
+  const int level = BusiestLevel();
+  std::string error;
+  long long allocations = 0, frames = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    auto host = StartPush(level, 1920, 1080, error);
+    if (!host) return Fail(state, error);
+    g_allocations = 0;
+    g_counting = true;
+    const auto start = Clock::now();
+    for (int i = 0; i < kFrames; ++i) host->Frame(kFrame);
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    g_counting = false;
+    state.SetIterationTime(elapsed);
+    seconds += elapsed;
+    allocations += g_allocations;
+    frames += kFrames;
+  }
+  state.counters["level"] = level;
+  state.counters["ms_per_frame"] = frames ? seconds * 1e3 / static_cast<double>(frames) : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+}
+
+BENCHMARK(LayerStep)->Name("LevelPhysics/Layer")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BareStep)->Name("LevelPhysics/BareBox2D")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+// An iteration is kFrames frames: the time column is theirs, ms_per_frame one frame's.
+BENCHMARK(Frame)->Name("LevelFrame")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+class StepReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
+        perStep[r.run_name.function_name].push_back(r.real_accumulated_time / static_cast<double>(r.iterations) / kSteps);
+  }
+  std::map<std::string, std::vector<double>> perStep;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  StepReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const double layer = Median(reporter.perStep["LevelPhysics/Layer"]);
+  const double bare = Median(reporter.perStep["LevelPhysics/BareBox2D"]);
+  if (layer > 0 && bare > 0)
+    fmt::print("\nbusiest level {}: per physics step layer {:.1f} us, bare Box2D {:.1f} us, layer / bare = {:.3f} ({:+.1f} %)\n",
+               BusiestLevel(), layer * 1e6, bare * 1e6, layer / bare, (layer / bare - 1) * 100);
+  return 0;
+}
