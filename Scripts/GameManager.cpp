@@ -97,13 +97,15 @@ void GameManager::OnCreate() {
   // 9.
   SaveReferenceHinges();
   // 10. Stored indices outside the catalogue fall back to vehicle 0, pose 0.
-  int vehicle = Store().GetInt(ProgressKeys::PlayerCurrentVehicle);
+  const int storedVehicle = Store().GetInt(ProgressKeys::PlayerCurrentVehicle);
+  int vehicle = storedVehicle;
   if (vehicle < 0 || vehicle >= _subjectsAmount) {
     if (vehicle != 0) Log::Warning("stored vehicle {} is outside the catalogue of {} vehicles; vehicle 0 is used", vehicle, _subjectsAmount);
     vehicle = 0;
   }
+  // A vehicle that fell back starts in its first pose: the stored pose was one of another vehicle's.
+  int pose = vehicle == storedVehicle ? Store().GetInt(ProgressKeys::PlayerCurrentPose) : 0;
   SetCurrentVehicle(vehicle);
-  int pose = Store().GetInt(ProgressKeys::PlayerCurrentPose);
   if (pose < 0 || pose >= static_cast<int>(currentListOfPoses.size())) {
     if (pose != 0) Log::Warning("stored pose {} is outside the {} poses of vehicle {}; pose 0 is used", pose, currentListOfPoses.size(), vehicle);
     pose = 0;

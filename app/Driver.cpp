@@ -103,7 +103,9 @@ const char* ControlName(ActiveControl c) {
 const char* kCommands[] = {
     "frames N", "seconds S", "wait rest MAX", "wait active PATH MAX", "wait inactive PATH MAX", "click PATH",
     "press PATH", "release PATH", "pointer down X Y", "pointer down world X Y", "pointer move X Y",
-    "pointer move world X Y", "pointer up", "key down NAME", "key up NAME", "find TYPE", "get PATH",
+    "pointer move world X Y", "pointer up", "key down NAME", "key up NAME", "controller add ID",
+    "controller remove ID", "controller button ID NAME down|up", "controller axis ID NAME VALUE",
+    "focus lost|gained", "find TYPE", "get PATH",
     "get PATH Type.field", "set PATH Type.field VALUE", "call PATH Type.Operation [ARG]", "text PATH", "state",
     "store get KEY", "store set KEY int|string VALUE", "store delete KEY", "store dump", "clock", "clock set ISO",
     "clock advance HOURS", "ads init ok|fail", "ads load ok|fail [UNIT]",
@@ -167,6 +169,8 @@ json Driver::Dispatch(const CommandLine& c) {
   if (w == "release") return PointerOnElement(c, false, true);
   if (w == "pointer") return Pointer(c);
   if (w == "key") return Key(c);
+  if (w == "controller") return Controller(c);
+  if (w == "focus") return Focus(c);
   if (w == "find") return Find(c);
   if (w == "get") return Get(c);
   if (w == "set") return Set(c);
@@ -363,6 +367,75 @@ json Driver::Key(const CommandLine& c) {
   if (!down && !held) Fail("key " + c.word(2) + " is not down");
   session_.Inject(InputEvent::Key(code, down));
   return Ok({{"scancode", code}});
+}
+
+namespace {
+
+// The names the driver takes for SDL's game controller buttons and axes, in their order.
+constexpr const char* kButtonNames[] = {"a",         "b",           "x",         "y",         "back",
+                                        "guide",     "start",       "leftstick", "rightstick", "leftshoulder",
+                                        "rightshoulder", "dpup",    "dpdown",    "dpleft",    "dpright"};
+constexpr const char* kAxisNames[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+static_assert(std::size(kButtonNames) == static_cast<std::size_t>(ControllerButton::Count));
+static_assert(std::size(kAxisNames) == static_cast<std::size_t>(ControllerAxis::Count));
+
+template <std::size_t N>
+int IndexOf(const char* const (&names)[N], const std::string& word) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (word == names[i]) return static_cast<int>(i);
+  return -1;
+}
+
+template <std::size_t N>
+std::string Listed(const char* const (&names)[N]) {
+  std::string out;
+  for (const char* n : names) out += (out.empty() ? "" : ", ") + std::string(n);
+  return out;
+}
+
+}  // namespace
+
+json Driver::Controller(const CommandLine& c) {
+  const char* usage =
+      "controller add ID | controller remove ID | controller button ID NAME down|up | controller axis ID NAME VALUE";
+  if (c.count() < 3) Fail(std::string("usage: ") + usage);
+  const std::string& what = c.word(1);
+  const int id = static_cast<int>(Whole(c.word(2), 0, 1'000'000, "ID"));
+  Input& input = session_.host().input();
+  const bool connected = input.HasController(id);
+  InputEvent e;
+  e.id = id;
+  if (what == "add" || what == "remove") {
+    ExpectWords(c, 3, 3, usage);
+    if (what == "add" && connected) Fail(fmt::format("controller {} is already connected", id));
+    if (what == "remove" && !connected) Fail(fmt::format("controller {} is not connected", id));
+    e.kind = what == "add" ? InputEvent::Kind::ControllerAdded : InputEvent::Kind::ControllerRemoved;
+  } else if (what == "button") {
+    ExpectWords(c, 5, 5, usage);
+    e.kind = InputEvent::Kind::ControllerButton;
+    e.code = IndexOf(kButtonNames, c.word(3));
+    if (e.code < 0) Fail("unknown controller button " + Quoted(c.word(3)) + " (" + Listed(kButtonNames) + ")");
+    if (c.word(4) != "down" && c.word(4) != "up") Fail(std::string("usage: ") + usage);
+    e.down = c.word(4) == "down";
+  } else if (what == "axis") {
+    ExpectWords(c, 5, 5, usage);
+    e.kind = InputEvent::Kind::ControllerAxis;
+    e.code = IndexOf(kAxisNames, c.word(3));
+    if (e.code < 0) Fail("unknown controller axis " + Quoted(c.word(3)) + " (" + Listed(kAxisNames) + ")");
+    e.value = static_cast<float>(Number(c.word(4), -1, 1, "VALUE"));
+  } else {
+    Fail(std::string("usage: ") + usage);
+  }
+  if ((what == "button" || what == "axis") && !connected) Fail(fmt::format("controller {} is not connected", id));
+  session_.Inject(e);
+  return Ok({{"controllers", input.controllerCount()}});
+}
+
+json Driver::Focus(const CommandLine& c) {
+  ExpectWords(c, 2, 2, "focus lost|gained");
+  if (c.word(1) != "lost" && c.word(1) != "gained") Fail("usage: focus lost|gained");
+  session_.Inject(InputEvent::Focus(c.word(1) == "gained"));
+  return Ok({{"focused", session_.host().input().focused()}});
 }
 
 json Driver::Find(const CommandLine& c) {

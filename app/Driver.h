@@ -37,6 +37,8 @@ class Driver {
   nlohmann::json PointerOnElement(const CommandLine& c, bool down, bool up);
   nlohmann::json Pointer(const CommandLine& c);
   nlohmann::json Key(const CommandLine& c);
+  nlohmann::json Controller(const CommandLine& c);
+  nlohmann::json Focus(const CommandLine& c);
   nlohmann::json Find(const CommandLine& c);
   nlohmann::json Get(const CommandLine& c);
   nlohmann::json Set(const CommandLine& c);

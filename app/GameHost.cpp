@@ -1,7 +1,9 @@
 #include "app/GameHost.h"
 
 #include "Scripts/GameManager.h"
+#include "Scripts/Menu/Preferences.h"
 #include "app/Registration.h"
+#include "app/StartupTimer.h"
 #include "platform/anim/Tweens.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/HeadlessAudioBackend.h"
@@ -55,12 +57,17 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
     RegisterAllTypes(TypeRegistry::Get());
     registered = true;
   }
+  if (options.window) StartupTimer::Mark("types");
 
   store_ = options.inMemoryStore ? SettingsStore::OpenInMemory() : SettingsStore::Open(SettingsStore::DefaultPath());
   SettingsStore::SetCurrent(store_.get());
+  preferences_ = options.inMemoryStore ? SettingsStore::OpenInMemory() : SettingsStore::Open(PreferencesPath());
+  Preferences::SetStore(preferences_.get());
+  if (options.fullscreen) Preferences::SetFullscreen(*options.fullscreen);
   Services::Install(options.scriptedServices ? Services::Scripted() : Services::Desktop(*store_, !options.window));
   servicesInstalled_ = true;
   if (options.servicesInstalled) options.servicesInstalled();
+  if (options.window) StartupTimer::Mark("stores and services");
 
   scene_ = std::make_unique<Scene>();
   Scene& scene = *scene_;
@@ -73,12 +80,14 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
-    wo.fullscreen = options.fullscreen;
+    wo.fullscreen = Preferences::fullscreen();
     window_ = Window::Open(wo, error);
     if (!window_) {
       error = kNoWindow + error;
       return false;
     }
+    preferencesListener_ = Preferences::OnChanged.Add([this] { FollowWindowPreference(); });
+    StartupTimer::Mark("window");
     pump_ = std::make_unique<SdlEventPump>(*input_);
   } else if (options.offscreenWidth > 0 && options.offscreenHeight > 0) {
     offscreen_ = OffscreenTarget::Create(options.offscreenWidth, options.offscreenHeight, error);
@@ -99,11 +108,14 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
   if (options.window) audio = OpenAlAudioBackend::OpenDeviceOrSilent();
   else audio = std::make_unique<HeadlessAudioBackend>();
   scene.AddService(std::make_unique<AudioService>(scene, std::move(audio)));
+  if (options.window) StartupTimer::Mark("sound");
 
   std::string file = options.scenePath.empty() ? Paths::AssetsDir() + "/scenes/Game.json" : options.scenePath;
   auto sceneTemplate = Template::FromFile(file, error);
   if (!sceneTemplate) return false;
+  if (options.window) StartupTimer::Mark("scene read");
   sceneTemplate->InstantiateAsScene(scene);
+  if (options.window) StartupTimer::Mark("scene built");
   if (!GameManager::instance) {
     error = file + ": the scene has no GameManager";
     return false;
@@ -114,12 +126,29 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
 GameHost::~GameHost() {
   // The scene's components talk to the services and the store while they are destroyed.
   scene_.reset();
+  Preferences::OnChanged.Remove(preferencesListener_);
   pump_.reset();
   window_.reset();
   offscreen_.reset();
   if (servicesInstalled_) Services::Uninstall();
   if (SettingsStore* current = store_.get(); current) SettingsStore::SetCurrent(nullptr);
   store_.reset();
+  if (preferences_) Preferences::SetStore(nullptr);
+  preferences_.reset();
+}
+
+std::string GameHost::PreferencesPath() { return Paths::ConfigDir() + "/preferences.sqlite"; }
+
+void GameHost::FollowWindowPreference() {
+  const bool wanted = Preferences::fullscreen();
+  if (!window_ || window_->fullscreen() == wanted) return;
+  window_->SetFullscreen(wanted);
+  if (window_->fullscreen() != wanted) {
+    // The display refused: remember the mode the window really has, so the panel tells the truth.
+    Log::Warning("the window could not switch to {}; it stays {}", wanted ? "fullscreen" : "windowed",
+                 window_->fullscreen() ? "fullscreen" : "windowed");
+    Preferences::SetFullscreen(window_->fullscreen());
+  }
 }
 
 Input& GameHost::input() { return *input_; }
@@ -128,6 +157,8 @@ GameManager* GameHost::game() const { return GameManager::instance.get(); }
 
 void GameHost::PumpEvents() {
   if (pump_ && !pump_->Pump()) windowClosed_ = true;
+  // F11 flips the preference and the window follows it, so the settings panel shows the same mode.
+  if (window_ && input_->GetKeyDown("F11")) Preferences::SetFullscreen(!window_->fullscreen());
 }
 
 void GameHost::RunFrame(double realSeconds) {

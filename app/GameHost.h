@@ -4,7 +4,9 @@
 /// assets/scenes/Game.json. The window game, the headless runs, the driver and the game's tests all
 /// run the game through this class, so they run the same code.
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace hurtle {
@@ -22,10 +24,11 @@ struct HostOptions {
   /// Open a real window (and a sound device); otherwise everything is headless.
   bool window = false;
   int width = 1280, height = 720;
-  bool fullscreen = false;
+  /// Fullscreen or windowed, remembered as the player's preference; unset: the stored preference.
+  std::optional<bool> fullscreen;
   /// Headless only: draw every frame into an off-screen picture of this size (0: do not draw).
   int offscreenWidth = 0, offscreenHeight = 0;
-  /// Keep the settings in memory instead of the data directory's file (tests, scratch runs).
+  /// Keep the settings and the preferences in memory instead of their files (tests, scratch runs).
   bool inMemoryStore = false;
   /// Scripted outside services instead of the desktop ones (tests, the driver).
   bool scriptedServices = false;
@@ -40,6 +43,8 @@ struct HostOptions {
 
 class GameHost {
  public:
+  /// The preferences file: Paths::ConfigDir() + "/preferences.sqlite".
+  static std::string PreferencesPath();
   /// The start of Create's error when the window could not be opened (no display).
   static constexpr const char* kNoWindow = "no window: ";
 
@@ -54,7 +59,8 @@ class GameHost {
     PumpEvents();
     RunFrame(realSeconds);
   }
-  /// The first half of Frame: the window's events into Input (nothing headless). Recording reads
+  /// The first half of Frame: the window's events into Input (nothing headless), and F11, which
+  /// switches between fullscreen and windowed (remembered as the preference). Recording reads
   /// Input between the halves; a replay skips this half so live input never reaches the game.
   void PumpEvents();
   /// The second half of Frame: outside services, then the scene's frame.
@@ -76,7 +82,12 @@ class GameHost {
   bool Start(const HostOptions& options, std::string& error);
 
   HostOptions options_;
+  /// The window follows the fullscreen preference (the settings panel, F11).
+  void FollowWindowPreference();
+
   std::unique_ptr<hurtle::SettingsStore> store_;
+  std::unique_ptr<hurtle::SettingsStore> preferences_;
+  std::uint64_t preferencesListener_ = 0;
   std::unique_ptr<hurtle::Window> window_;
   std::unique_ptr<hurtle::RenderTarget> offscreen_;
   std::unique_ptr<hurtle::SdlEventPump> pump_;

@@ -13,7 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<std::pair<InputEvent::Kind, const char*>, 9> kKinds{{
+constexpr std::array<std::pair<InputEvent::Kind, const char*>, 10> kKinds{{
     {InputEvent::Kind::MouseMove, "mouseMove"},
     {InputEvent::Kind::MouseButton, "mouseButton"},
     {InputEvent::Kind::Touch, "touch"},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<InputEvent::Kind, const char*>, 9> kKinds{{
     {InputEvent::Kind::ControllerButton, "controllerButton"},
     {InputEvent::Kind::ControllerAxis, "controllerAxis"},
     {InputEvent::Kind::Screen, "screen"},
+    {InputEvent::Kind::Focus, "focus"},
 }};
 
 // Far beyond any screen, small enough that a float keeps whole pixels.
@@ -71,6 +72,13 @@ InputEvent InputEvent::Screen(int width, int height) {
   return e;
 }
 
+InputEvent InputEvent::Focus(bool focused) {
+  InputEvent e;
+  e.kind = Kind::Focus;
+  e.down = focused;
+  return e;
+}
+
 void InputEvent::ApplyTo(Input& input) const {
   switch (kind) {
     case Kind::MouseMove: input.InjectMouseMove(position); break;
@@ -82,6 +90,7 @@ void InputEvent::ApplyTo(Input& input) const {
     case Kind::ControllerButton: input.InjectControllerButton(id, static_cast<ControllerButton>(code), down); break;
     case Kind::ControllerAxis: input.InjectControllerAxis(id, static_cast<ControllerAxis>(code), value); break;
     case Kind::Screen: input.SetScreenSize(width, height); break;
+    case Kind::Focus: input.InjectFocus(down); break;
   }
 }
 
@@ -124,6 +133,7 @@ json InputEvent::ToJson() const {
       j["width"] = width;
       j["height"] = height;
       break;
+    case Kind::Focus: j["focused"] = down; break;
   }
   return j;
 }
@@ -164,6 +174,7 @@ bool InputEvent::FromJson(const json& j, InputEvent& out, std::string& error) {
              r.Int("axis", 0, static_cast<int>(ControllerAxis::Count) - 1, out.code) &&
              r.Float("value", -1.f, 1.f, out.value);
     case Kind::Screen: return r.Int("width", 1, 16384, out.width) && r.Int("height", 1, 16384, out.height);
+    case Kind::Focus: return r.Bool("focused", out.down);
   }
   return false;
 }

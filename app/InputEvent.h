@@ -13,11 +13,11 @@ class Input;
 
 struct InputEvent {
   enum class Kind {
-    MouseMove, MouseButton, Touch, Key, ControllerAdded, ControllerRemoved, ControllerButton, ControllerAxis, Screen
+    MouseMove, MouseButton, Touch, Key, ControllerAdded, ControllerRemoved, ControllerButton, ControllerAxis, Screen, Focus
   };
   Kind kind = Kind::MouseMove;
   hurtle::Vec2 position;  ///< MouseMove, MouseButton, Touch
-  bool down = false;      ///< MouseButton, Key, ControllerButton
+  bool down = false;      ///< MouseButton, Key, ControllerButton; Focus: the window has the focus
   int id = 0;             ///< Touch: finger; Key: scancode; Controller*: controller id
   int code = 0;           ///< Touch: TouchPhase; ControllerButton: button; ControllerAxis: axis
   float value = 0;        ///< ControllerAxis, -1..1
@@ -27,6 +27,7 @@ struct InputEvent {
   static InputEvent MouseButton(bool down, hurtle::Vec2 p);
   static InputEvent Key(int scancode, bool down);
   static InputEvent Screen(int width, int height);
+  static InputEvent Focus(bool focused);
 
   /// Feeds the event into `input` (a Screen event sets its screen size).
   void ApplyTo(hurtle::Input& input) const;

@@ -53,6 +53,8 @@ InputSnapshot InputSnapshot::Capture(const Input& input) {
   s.width_ = input.screenWidth();
   s.height_ = input.screenHeight();
   s.mouse_ = input.mousePosition();
+  s.focused_ = input.focused();
+  s.focusChanged_ = input.focusLost() || input.focusGained();
   for (int i = 0; i < input.touchCount(); ++i) {
     const Touch t = input.GetTouch(i);
     s.fingers_.push_back({t.fingerId, t.position, t.position - t.deltaPosition, t.pressedThisFrame,
@@ -86,6 +88,7 @@ InputSnapshot InputSnapshot::Settled() const {
   }
   for (auto& k : s.keys_) k &= kHeld;
   for (Pad& p : s.pads_) p.pressed = 0;
+  s.focusChanged_ = false;
   return s;
 }
 
@@ -116,9 +119,11 @@ std::vector<int> InputSnapshot::MatchPads(const InputSnapshot& from) const {
 std::vector<InputEvent> InputSnapshot::EventsFrom(const InputSnapshot& from) {
   std::vector<InputEvent> out;
   if (width_ != from.width_ || height_ != from.height_) out.push_back(InputEvent::Screen(width_, height_));
-
   // Fingers still down from before come first, in the same order; new ones are appended. A finger
-  // that lifted and went down again this frame appears twice, the lifted one first.
+  // that lifted and went down again this frame appears twice, the lifted one first. Where fingers
+  // that stay moved to goes before the focus: losing it lifts them where they are, and what is
+  // held after that was pressed again.
+  std::vector<InputEvent> fingers;
   std::size_t carried = 0;
   for (const Finger& f : fingers_) {
     const Finger* before = carried < from.fingers_.size() && !f.began && from.fingers_[carried].id == f.id
@@ -126,14 +131,22 @@ std::vector<InputEvent> InputSnapshot::EventsFrom(const InputSnapshot& from) {
                                : nullptr;
     if (before) {
       ++carried;
-      if (f.ended) out.push_back(TouchEvent(f.id, TouchPhase::Ended, f.position));
-      else if (f.position != before->position) out.push_back(TouchEvent(f.id, TouchPhase::Moved, f.position));
+      if (f.position != before->position) out.push_back(TouchEvent(f.id, TouchPhase::Moved, f.position));
+      if (f.ended) fingers.push_back(TouchEvent(f.id, TouchPhase::Ended, f.position));
       continue;
     }
-    out.push_back(TouchEvent(f.id, TouchPhase::Began, f.start));
-    if (f.ended) out.push_back(TouchEvent(f.id, TouchPhase::Ended, f.position));
-    else if (f.position != f.start) out.push_back(TouchEvent(f.id, TouchPhase::Moved, f.position));
+    fingers.push_back(TouchEvent(f.id, TouchPhase::Began, f.start));
+    if (f.ended) fingers.push_back(TouchEvent(f.id, TouchPhase::Ended, f.position));
+    else if (f.position != f.start) fingers.push_back(TouchEvent(f.id, TouchPhase::Moved, f.position));
   }
+  // Lost and regained within one frame shows as a change back to the same state.
+  if (focused_ != from.focused_) {
+    out.push_back(InputEvent::Focus(focused_));
+  } else if (focusChanged_) {
+    out.push_back(InputEvent::Focus(!focused_));
+    out.push_back(InputEvent::Focus(focused_));
+  }
+  out.insert(out.end(), fingers.begin(), fingers.end());
   if (mouse_ != from.mouse_) out.push_back(InputEvent::MouseMove(mouse_));
 
   for (int code = 0; code < Input::kScancodeCount; ++code) {

@@ -45,9 +45,11 @@ class InputSnapshot {
   std::vector<Finger> fingers_;
   std::array<std::uint8_t, 512> keys_{};  // bit 0 held, bit 1 went down, bit 2 went up this frame
   std::vector<Pad> pads_;
+  bool focused_ = true, focusChanged_ = false;  // changed: lost or gained this frame
   int nextPadId_ = 0;  // not part of what the game sees either
   friend bool operator==(const InputSnapshot& a, const InputSnapshot& b) {
     return a.width_ == b.width_ && a.height_ == b.height_ && a.mouse_ == b.mouse_ && a.fingers_ == b.fingers_ &&
-           a.keys_ == b.keys_ && a.pads_ == b.pads_;
+           a.keys_ == b.keys_ && a.pads_ == b.pads_ && a.focused_ == b.focused_ &&
+           a.focusChanged_ == b.focusChanged_;
   }
 };

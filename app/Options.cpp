@@ -16,8 +16,8 @@ const char* UsageText() {
          "\n"
          "Playing:\n"
          "  --level N              start on level N (it must be bought)\n"
-         "  --fullscreen           play in a fullscreen window\n"
-         "  --windowed             play in a window\n"
+         "  --fullscreen           play fullscreen (remembered, like F11 and the pause window's setting)\n"
+         "  --windowed             play in a window (remembered)\n"
          "  --data-dir DIR         keep progress, logs and preferences under DIR\n"
          "  --record FILE          write this session as a replay when it ends (F5 saves the last push)\n"
          "\n"
@@ -46,6 +46,8 @@ const char* UsageText() {
          "  --level-screenshot N FILE  draw level N whole into FILE (PNG), headless\n"
          "  --analytics-report     count the analytics events kept in the data directory\n"
          "  --deliver-notifications  show the reminders that are due, then exit (for a user timer)\n"
+         "  --startup-report       open the window, draw the first frame, print how many milliseconds\n"
+         "                         after the process started it was shown, then exit\n"
          "  --developer            developer run: cheat window, any vehicle\n"
          "  --assets DIR           read the game's assets from DIR\n"
          "  --help, --version\n";
@@ -93,6 +95,9 @@ bool CheckCombination(const Options& o, const std::set<std::string>& seen, std::
   if (o.drive && (o.headless || !o.renderTest.empty() || o.checkAssets || o.deliverNotifications))
     return refuse("--drive cannot be combined with --headless, --render-test, --check-assets or --deliver-notifications");
   if (!o.recordFile.empty() && o.headless) return refuse("--record works with the window game or with --drive");
+  if (o.startupReport && (o.headless || o.drive || o.checkAssets || o.deliverNotifications || !o.renderTest.empty() ||
+                          o.screenshotLevel || o.analyticsReport))
+    return refuse("--startup-report measures the window game; it goes with none of the other modes");
   return true;
 }
 
@@ -134,6 +139,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--headless") out.headless = true;
     else if (a == "--developer") out.developer = true;
     else if (a == "--deliver-notifications") out.deliverNotifications = true;
+    else if (a == "--startup-report") out.startupReport = true;
     else if (a == "--analytics-report") out.analyticsReport = true;
     else if (a == "--level-screenshot") {
       if (!integer(out.screenshotLevel, 0, 1000000)) return false;

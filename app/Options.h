@@ -13,6 +13,7 @@ struct Options {
   bool headless = false;
   bool developer = false;
   bool deliverNotifications = false;
+  bool startupReport = false;  // --startup-report: print the start-up time of the window game and exit
   std::optional<bool> fullscreen;  // --fullscreen / --windowed; unset: the stored preference
   std::string dataDir;
   std::string assetsDir;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Scripts/Menu/RegisterDesktopTypes.h"
 #include "Scripts/RegisterGameTypes.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -48,6 +49,7 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterAnimTypes(registry);
   RegisterAudioTypes(registry);
   RegisterGameTypes(registry);
+  RegisterDesktopTypes(registry);
 }
 
 }  // namespace hurtle

@@ -15,6 +15,7 @@
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "app/ReplayFile.h"
+#include "app/StartupTimer.h"
 #include "app/ToolModes.h"
 #include "app/WindowRecorder.h"
 #include "platform/core/Log.h"
@@ -112,7 +113,7 @@ int WindowRun(const Options& opt) {
   HostOptions ho;
   ho.window = true;
   ho.developer = opt.developer;
-  ho.fullscreen = opt.fullscreen.value_or(false);
+  ho.fullscreen = opt.fullscreen;
   FrameClock* clock = nullptr;
   ho.servicesInstalled = [&recorder, &clock, seed, developer = opt.developer] {
     // The desktop services again, with a clock that reads the machine's once a frame (see FrameClock).
@@ -130,8 +131,12 @@ int WindowRun(const Options& opt) {
       std::fprintf(stderr, "hurtle: %s\n", error.c_str());
       return 1;
     }
-    std::printf("No display could be opened (%s); playing one push headless instead.\n",
-                error.substr(std::string(GameHost::kNoWindow).size()).c_str());
+    const std::string why = error.substr(std::string(GameHost::kNoWindow).size());
+    if (opt.startupReport) {
+      std::fprintf(stderr, "hurtle: --startup-report needs a display: %s\n", why.c_str());
+      return 1;
+    }
+    std::printf("No display could be opened (%s); playing one push headless instead.\n", why.c_str());
     return HeadlessRun(opt);
   }
   if (opt.level || opt.vehicle || opt.pose) {
@@ -151,6 +156,7 @@ int WindowRun(const Options& opt) {
   std::signal(SIGTERM, RequestQuit);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  bool firstFrame = true;
   while (!host->quitRequested()) {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
@@ -159,11 +165,19 @@ int WindowRun(const Options& opt) {
     // Keys read between the two halves of the frame: after the events arrive, before they clear.
     host->PumpEvents();
     Input& input = host->input();
-    if (input.GetKeyDown("F11") && host->window()) host->window()->ToggleFullscreen();
     const bool save = input.GetKeyDown("F5");
     if (clock) clock->Tick();
     recorder.BeforeFrame(*host, dt);
     host->RunFrame(dt);
+    if (firstFrame) {
+      firstFrame = false;
+      StartupTimer::Mark("first frame");
+      Log::Info("{}", StartupTimer::Report());
+      if (opt.startupReport) {
+        std::printf("%s\n", StartupTimer::Report().c_str());
+        break;
+      }
+    }
     if (save) SaveLastPush(recorder, *host);  // after the frame, so the saved end is the state it left
   }
   if (!opt.recordFile.empty()) {
@@ -198,6 +212,7 @@ static int LevelScreenshotRun(int level, const std::string& file) {
 }
 
 int main(int argc, char** argv) {
+  StartupTimer::Mark("main");
   Options opt;
   std::string error;
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {

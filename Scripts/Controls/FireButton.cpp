@@ -1,5 +1,6 @@
 #include "Scripts/Controls/FireButton.h"
 
+#include "Scripts/Controls/ControllerInput.h"
 #include "Scripts/GameManager.h"
 #include "Scripts/Items/BombCollector.h"
 #include "Scripts/Items/FallingBlockCollector.h"
@@ -33,6 +34,8 @@ void FireButton::OnCreate() {
 }
 
 void FireButton::OnEnable() {
+  const Input* input = scene().GetService<Input>();
+  _controllerHeld = input && ControllerInput::FireHeld(*input);
   _airListener = PartStatistic::OnRagdollIsOnAir.Add([this] { HideJumpButton(); });
   if (SceneObject* hint = _aboveFireText.get()) hint->SetActive(true);
 }
@@ -94,13 +97,19 @@ void FireButton::OnFireButtonHold() {
 }
 
 void FireButton::OnFrame() {
-  // The space bar holds the button on a desktop, like a finger on it; not while a full-screen
-  // advertisement covers the game (fingers cannot reach the button then either).
+  // The space bar and a controller hold the button on a desktop, like a finger on it; not while a
+  // full-screen advertisement covers the game (fingers cannot reach the button then either).
   const EventSystem* events = scene().GetService<EventSystem>();
   Input* input = scene().GetService<Input>();
   if (input && !(events && events->inputBlocked())) {
     if (input->GetKeyDown("Space")) OnFireButtonHold();
     if (input->GetKeyUp("Space")) OnFireButtonRelease();
+    const bool held = ControllerInput::FireHeld(*input);
+    const bool wasHeld = _controllerHeld;
+    _controllerHeld = held;
+    // The handlers may hide the canvas; the state above is already up to date then.
+    if (held && !wasHeld) OnFireButtonHold();
+    else if (!held && wasHeld) OnFireButtonRelease();
   }
   if (_isFireButtonPressed) RadialFillBarChange();
 }

@@ -62,4 +62,7 @@ class FireButton : public hurtle::Component {
   void SetFill(float f);
   void SetCaption(const char* text);
   hurtle::CallbackId _airListener = 0, _downListener = 0, _upListener = 0;
+  /// A controller held the button at the end of the last frame (or when the canvas appeared, so a
+  /// button still held from before does not count as a press).
+  bool _controllerHeld = false;
 };

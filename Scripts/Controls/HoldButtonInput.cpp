@@ -1,5 +1,6 @@
 #include "Scripts/Controls/HoldButtonInput.h"
 
+#include "Scripts/Controls/ControllerInput.h"
 #include "platform/core/Component.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
@@ -33,7 +34,7 @@ void HoldButtonInput::Poll(const Component& owner, const std::vector<std::string
   // While a full-screen advertisement covers the game, keys drive nothing below it (like fingers).
   const EventSystem* events = owner.scene().GetService<EventSystem>();
   if (!events || !events->inputBlocked())
-    for (const std::string& k : keys) key = key || input->GetKey(k);
+    for (const std::string& k : keys) key = key || input->GetKey(k) || ControllerInput::ArrowHeld(*input, k);
   Set(pointerHeld_, key);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-/// What the four vehicle hold buttons share: a finger on the button's own area or one of its
-/// desktop keys holds it. The button's callback gets true when it becomes held and false when the
+/// What the four vehicle hold buttons share: a finger on the button's own area, one of its
+/// desktop keys, or a controller's d-pad or left stick towards an arrow key among them holds it. The button's callback gets true when it becomes held and false when the
 /// last finger or key lets go, so a key and a finger together make one press. Hiding the button
 /// while it is held counts as a release (the interface sends no pointer-up to a hidden button).
 #include <string>
@@ -21,7 +21,7 @@ class HoldButtonInput {
   void Enable(hurtle::Component& owner, hurtle::Callback<bool>& pressed);
   /// When it is disabled: lets go of whatever holds it and stops listening.
   void Disable();
-  /// Once per frame: reads `keys` (key names such as "Right" or "D").
+  /// Once per frame: reads `keys` (key names such as "Right" or "D"; the arrows also on controllers).
   void Poll(const hurtle::Component& owner, const std::vector<std::string>& keys);
   bool held() const { return pointerHeld_ || keyHeld_; }
 

@@ -1,5 +1,6 @@
 #include "Scripts/Controls/JoystickCanvas.h"
 
+#include "Scripts/Controls/ControllerInput.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 
@@ -14,16 +15,23 @@ void JoystickCanvas::OnFrame() {
   _timerBeforeStart += time().deltaTime();
   const Input* input = scene().GetService<Input>();
   SceneObject* base = _joystick.get();
-  if (!input || !base || input->touchCount() == 0 || !(_timerBeforeStart > kGraceTime)) {
+  const float scale = ScreenScale();
+  const float response = _maximumResponseRadius * scale, move = _moveRadius * scale;
+  const Vec2 stick = input ? ControllerInput::Stick(*input) : Vec2{};
+  const bool touched = input && input->touchCount() > 0;
+  if (!input || !base || (!touched && stick == Vec2{}) || !(_timerBeforeStart > kGraceTime)) {
     ClearJoystick();
     return;
   }
-  _touch = input->GetTouch(0);  // only the first finger steers
-  _inputPosition = _touch.position;
   const Vec2 centre = base->transform().position().xy();
+  if (touched) {
+    _touch = input->GetTouch(0);  // only the first finger steers
+    _inputPosition = _touch.position;
+  } else {
+    // A controller's stick stands for a finger that far out on the knob's circle.
+    _inputPosition = centre + stick * move;
+  }
   Vec2 d = _inputPosition - centre;
-  const float scale = ScreenScale();
-  const float response = _maximumResponseRadius * scale, move = _moveRadius * scale;
   if (!(d.SqrLength() < response * response)) {
     ClearJoystick();
     return;

@@ -1,6 +1,7 @@
 #pragma once
 /// On the joystick canvas: reads the first finger (the mouse on a desktop) every frame, moves the
-/// knob and reports a steering vector. The centre, the touch and both radii are measured in screen
+/// knob and reports a steering vector. With no finger down, a controller's left stick stands for a
+/// finger that far out on the knob's circle. The centre, the touch and both radii are measured in screen
 /// pixels; the designer radii are given in the canvas's reference pixels and scaled with it, so the
 /// knob keeps to the drawn base on every screen size.
 #include "platform/core/Callback.h"

@@ -23,19 +23,34 @@ using Inside = std::function<Color(Vec2)>;
 
 std::shared_ptr<const Sprite> Paint(const char* name, const Inside& inside, int size = kSize) {
   std::vector<std::uint8_t> rgba(size * size * 4, 0);
+  auto at = [&](int x, int y, int sx, int sy) {
+    return inside(Vec2{((x + (sx + 0.5f) / 4) / size) * 2 - 1, 1 - ((y + (sy + 0.5f) / 4) / size) * 2});
+  };
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
+      std::uint8_t* px = &rgba[(y * size + x) * 4];
+      // Most pixels lie wholly inside or outside the shape: when the four corner samples agree
+      // the other twelve would too (every edge is far longer than a pixel), so the start-up does
+      // not pay sixteen samples for them. Panels are painted at 512 × 512.
+      const Color corner = at(x, y, 0, 0);
+      if (at(x, y, 3, 0) == corner && at(x, y, 0, 3) == corner && at(x, y, 3, 3) == corner) {
+        if (corner.a > 0) {
+          px[0] = static_cast<std::uint8_t>(std::lround(corner.r * 255));
+          px[1] = static_cast<std::uint8_t>(std::lround(corner.g * 255));
+          px[2] = static_cast<std::uint8_t>(std::lround(corner.b * 255));
+        }
+        px[3] = static_cast<std::uint8_t>(std::lround(corner.a * 255));
+        continue;
+      }
       float r = 0, g = 0, b = 0, a = 0;
       for (int sy = 0; sy < 4; ++sy)
         for (int sx = 0; sx < 4; ++sx) {
-          Vec2 p{((x + (sx + 0.5f) / 4) / size) * 2 - 1, 1 - ((y + (sy + 0.5f) / 4) / size) * 2};
-          Color c = inside(p);
+          Color c = at(x, y, sx, sy);
           r += c.r * c.a;
           g += c.g * c.a;
           b += c.b * c.a;
           a += c.a;
         }
-      std::uint8_t* px = &rgba[(y * size + x) * 4];
       if (a > 0) {
         px[0] = static_cast<std::uint8_t>(std::lround(r / a * 255));
         px[1] = static_cast<std::uint8_t>(std::lround(g / a * 255));

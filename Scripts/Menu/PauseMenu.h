@@ -1,6 +1,7 @@
 #pragma once
-/// The pause window with the sound switch. The top bar opens it and stops time; closing it lets
-/// time run again, and the top bar's pause button comes back whenever the window goes away.
+/// The pause window with the sound switch (the settings below it are SettingsPanel's). The top bar
+/// opens it and stops time, as does the window going to the background (FocusPause); closing it
+/// lets time run again, and the top bar's pause button comes back whenever the window goes away.
 #include "platform/core/Component.h"
 
 namespace hurtle {

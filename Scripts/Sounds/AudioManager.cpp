@@ -1,5 +1,6 @@
 #include "Scripts/Sounds/AudioManager.h"
 
+#include "Scripts/Menu/Preferences.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Math.h"
@@ -17,6 +18,17 @@ void AudioManager::OnCreate() {
     source->SetLoop(s.loop);
     s.source = source;
   }
+  ApplyPlayerVolumes();
+  // From creation to destruction, so a change made while the manager is inactive still counts.
+  _preferencesListener = Preferences::OnChanged.Add([this] { ApplyPlayerVolumes(); });
+}
+
+void AudioManager::OnDestroy() { Preferences::OnChanged.Remove(_preferencesListener); }
+
+void AudioManager::ApplyPlayerVolumes() {
+  const float music = Preferences::musicVolume(), effects = Preferences::effectsVolume();
+  for (Sound& s : sounds)
+    if (AudioSource* src = s.source.get()) src->SetMixVolume(s.name == MainTheme ? music : effects);
 }
 
 const Sound* AudioManager::Find(const std::string& name) const {

@@ -31,7 +31,7 @@ AudioBackend* AudioSource::Voice() const {
   if (!voice_) {
     voice_ = b.CreateVoice();
     b.SetClip(voice_, clip_);
-    b.SetGain(voice_, volume_);
+    b.SetGain(voice_, volume_ * mix_);
     b.SetPitch(voice_, pitch_);
     b.SetLoop(voice_, loop_);
   }
@@ -47,7 +47,13 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
 void AudioSource::SetVolume(float volume) {
   volume_ = std::isfinite(volume) ? math::Clamp01(volume) : 0.f;
   if (voice_)
-    if (AudioBackend* b = Voice()) b->SetGain(voice_, volume_);
+    if (AudioBackend* b = Voice()) b->SetGain(voice_, volume_ * mix_);
+}
+
+void AudioSource::SetMixVolume(float volume) {
+  mix_ = std::isfinite(volume) ? math::Clamp01(volume) : 0.f;
+  if (voice_)
+    if (AudioBackend* b = Voice()) b->SetGain(voice_, volume_ * mix_);
 }
 
 void AudioSource::SetPitch(float pitch) {

@@ -28,6 +28,11 @@ class AudioSource : public Component {
   float volume() const { return volume_; }
   /// 0..1 (clamped).
   void SetVolume(float volume);
+  /// A second volume the sound is heard with, kept apart from volume() so fades and the game's
+  /// own volume changes never undo it: the player's music or effects volume. 0..1 (clamped),
+  /// default 1. The sound is heard with volume() × mixVolume() × the listener's volume.
+  float mixVolume() const { return mix_; }
+  void SetMixVolume(float volume);
   float pitch() const { return pitch_; }
   /// Playback speed, clamped to 0.01..3; 2 plays twice as fast and an octave up.
   void SetPitch(float pitch);
@@ -50,6 +55,7 @@ class AudioSource : public Component {
 
   std::shared_ptr<const AudioClip> clip_;
   float volume_ = 1;
+  float mix_ = 1;
   float pitch_ = 1;
   bool loop_ = false;
   mutable Ref<AudioService> service_;

@@ -24,6 +24,7 @@ void Input::EndFrame() {
   }
   for (auto& k : keys_) k &= kHeld;
   for (auto& c : controllers_) c.pressedThisFrame = 0;
+  focusLost_ = focusGained_ = false;
 }
 
 void Input::SetScreenSize(int width, int height) {
@@ -74,6 +75,12 @@ int Input::ScancodeFromName(std::string_view name) {
   // A plain table lookup in SDL: it needs no initialised subsystem.
   SDL_Scancode code = SDL_GetScancodeFromName(std::string(name).c_str());
   return code == SDL_SCANCODE_UNKNOWN ? -1 : static_cast<int>(code);
+}
+
+bool Input::HasController(int id) const {
+  for (const auto& c : controllers_)
+    if (c.id == id) return true;
+  return false;
 }
 
 bool Input::GetButton(int controller, ControllerButton button) const {
@@ -174,7 +181,23 @@ void Input::InjectControllerAxis(int id, ControllerAxis axis, float value) {
 void Input::ReleaseAll() {
   for (auto& t : touches_) t.endedThisFrame = true;
   for (int code = 0; code < kScancodeCount; ++code) InjectKey(code, false);
-  for (auto& c : controllers_) c.buttons = 0;
+  // Controllers send nothing while the window is in the background, so a held stick would stay
+  // deflected until it moves again.
+  for (auto& c : controllers_) {
+    c.buttons = 0;
+    c.axes.fill(0.f);
+  }
+}
+
+void Input::InjectFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (focused) {
+    focusGained_ = true;
+  } else {
+    focusLost_ = true;
+    ReleaseAll();
+  }
 }
 
 }  // namespace hurtle

@@ -87,10 +87,18 @@ class Input : public SceneService {
 
   // --- game controllers, in the order they were connected ---
   int controllerCount() const { return static_cast<int>(controllers_.size()); }
+  /// A controller of this injection id is connected.
+  bool HasController(int id) const;
   bool GetButton(int controller, ControllerButton button) const;
   bool GetButtonDown(int controller, ControllerButton button) const;
   /// -1..1 for sticks (y down, as SDL reports it), 0..1 for triggers; 0 for a missing controller.
   float GetAxis(int controller, ControllerAxis axis) const;
+
+  // --- the window's keyboard focus (a headless run counts as focused) ---
+  bool focused() const { return focused_; }
+  /// The window lost (gained) the focus during this frame.
+  bool focusLost() const { return focusLost_; }
+  bool focusGained() const { return focusGained_; }
 
   // --- feeding state in ---
   void InjectMouseMove(Vec2 screen);
@@ -106,6 +114,9 @@ class Input : public SceneService {
   void InjectControllerAxis(int id, ControllerAxis axis, float value);
   /// Lifts every finger and key (the window lost focus).
   void ReleaseAll();
+  /// The window gained or lost the keyboard focus; a repeat of the current state changes nothing.
+  /// Losing it also lifts every finger, key and button (ReleaseAll).
+  void InjectFocus(bool focused);
 
  private:
   struct TouchState {
@@ -127,6 +138,7 @@ class Input : public SceneService {
   std::vector<TouchState> touches_;
   std::array<std::uint8_t, kScancodeCount> keys_{};  // bit 0 held, bit 1 down this frame, bit 2 up this frame
   std::vector<ControllerState> controllers_;
+  bool focused_ = true, focusLost_ = false, focusGained_ = false;
 };
 
 }  // namespace hurtle

@@ -59,7 +59,8 @@ bool SdlEventPump::Pump() {
         quit_ = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.ReleaseAll();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.InjectFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input_.InjectFocus(true);
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;

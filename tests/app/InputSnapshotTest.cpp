@@ -89,7 +89,28 @@ TEST(InputSnapshotTest, TransitionsInsideOneFrameReplayTheSame) {
         in.InjectTouch(8, TouchPhase::Ended, {71, 81});
       },
       [&](const Input& in) { EXPECT_TRUE(in.GetButtonDown(0, ControllerButton::A)); });
+  // The window goes to the background and comes back inside one frame while a key and the stick
+  // are held, and the key is pressed again: the frame sees the lift, the focus change and the press.
   m.Frame([&](Input& in) {
+    in.InjectKey(space, true);
+    in.InjectControllerAxis(42, ControllerAxis::LeftY, -0.8f);
+  });
+  m.Frame(
+      [&](Input& in) {
+        in.InjectFocus(false);
+        in.InjectFocus(true);
+        in.InjectKey(space, true);
+      },
+      [&](const Input& in) {
+        EXPECT_TRUE(in.focusLost());
+        EXPECT_TRUE(in.focusGained());
+        EXPECT_TRUE(in.GetKeyUp(space));
+        EXPECT_TRUE(in.GetKeyDown(space));
+        EXPECT_EQ(in.GetAxis(0, ControllerAxis::LeftY), 0.f);
+      });
+  m.Frame([&](Input& in) { in.InjectFocus(false); }, [&](const Input& in) { EXPECT_FALSE(in.GetKey(space)); });
+  m.Frame([&](Input& in) {
+    in.InjectFocus(true);
     in.InjectControllerRemoved(42);
     in.ReleaseAll();
   });
@@ -120,6 +141,7 @@ TEST(InputSnapshotTest, RandomInputReplaysTheSame) {
       }
       if (pick(200) == 0) in.SetScreenSize(1280 + pick(2) * 640, 720 + pick(2) * 360);
       if (pick(300) == 0) in.ReleaseAll();
+      if (pick(150) == 0) in.InjectFocus(pick(2) == 0);
     });
     if (HasFatalFailure()) return;
   }
@@ -137,7 +159,7 @@ TEST(InputSnapshotTest, EventsSurviveTheReplayFile) {
   axis.code = static_cast<int>(ControllerAxis::TriggerLeft);
   axis.value = -0.3333333f;
   for (const InputEvent& e : {InputEvent::MouseMove({12.5f, 7}), InputEvent::MouseButton(true, {1, 2}),
-                              InputEvent::Key(44, false), InputEvent::Screen(1280, 720), touch, axis}) {
+                              InputEvent::Key(44, false), InputEvent::Screen(1280, 720), InputEvent::Focus(false), touch, axis}) {
     InputEvent back;
     std::string error;
     ASSERT_TRUE(InputEvent::FromJson(e.ToJson(), back, error)) << error;

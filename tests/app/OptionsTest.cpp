@@ -2,6 +2,7 @@
 // for what is not.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,24 @@ TEST(OptionsTest, DriverReplayAndSimulatorLinesAreRead) {
   EXPECT_EQ(o.replayFile, "r.replay");
 }
 
+TEST(OptionsTest, WindowModeAndTheStartUpReport) {
+  struct Case {
+    const char* line;
+    std::optional<bool> fullscreen;
+    bool report;
+  };
+  // The last of --fullscreen and --windowed wins; neither leaves the stored preference alone.
+  for (const Case& c : {Case{"", std::nullopt, false}, Case{"--fullscreen", true, false},
+                        Case{"--fullscreen --windowed", false, false}, Case{"--windowed --startup-report", false, true},
+                        Case{"--data-dir /tmp/h --startup-report", std::nullopt, true}}) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(Split(c.line), o, error)) << c.line << ": " << error;
+    EXPECT_EQ(o.fullscreen, c.fullscreen) << c.line;
+    EXPECT_EQ(o.startupReport, c.report) << c.line;
+  }
+}
+
 TEST(OptionsTest, BadLinesSayWhatIsWrong) {
   struct Case {
     const char* line;
@@ -93,6 +112,9 @@ TEST(OptionsTest, BadLinesSayWhatIsWrong) {
       {"simulate --level -1 --vehicle 1 --pushes 3", "--level takes a whole number from 0"},
       {"--pushes 3", "--pushes, --jobs, --json and --csv belong to hurtle simulate"},
       {"--drive --bogus", "unknown option \"--bogus\""},
+      {"--startup-report --headless", "--startup-report measures the window game"},
+      {"--startup-report --drive", "--startup-report measures the window game"},
+      {"--startup-report --check-assets", "--startup-report measures the window game"},
   };
   for (const Case& c : cases) {
     Options o;

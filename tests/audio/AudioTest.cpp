@@ -173,6 +173,24 @@ TEST_F(AudioTest, ListenerVolumeZeroSilencesWithoutStopping) {
   EXPECT_EQ(otherBackend->listenerGain(), 1.f);
 }
 
+TEST_F(AudioTest, TheMixVolumeMultipliesWhateverTheSourceVolumeBecomes) {
+  source->SetClip(Tone(2));
+  source->SetVolume(0.8f);
+  source->SetMixVolume(0.5f);  // before the voice exists
+  source->Play();
+  EXPECT_FLOAT_EQ(backend->EffectiveGain(1), 0.4f);
+  source->SetVolume(0.2f);  // a fade or the game's own volume change keeps the player's share
+  EXPECT_FLOAT_EQ(backend->EffectiveGain(1), 0.1f);
+  EXPECT_FLOAT_EQ(source->volume(), 0.2f);
+  source->SetMixVolume(2.f);
+  EXPECT_FLOAT_EQ(source->mixVolume(), 1.f);
+  EXPECT_FLOAT_EQ(backend->EffectiveGain(1), 0.2f);
+  AudioListener::SetVolume(0.5f);
+  EXPECT_FLOAT_EQ(backend->EffectiveGain(1), 0.1f);
+  source->SetMixVolume(std::nanf(""));
+  EXPECT_EQ(backend->EffectiveGain(1), 0.f);
+}
+
 TEST_F(AudioTest, DisablingStopsAndPlayOnAwakeStartsOnEachEnable) {
   source->SetClip(Tone(1));
   source->playOnAwake = true;

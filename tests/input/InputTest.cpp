@@ -54,6 +54,37 @@ TEST_F(InputFixture, TapWithinOneFrameIsSeenAsDownAndUp) {
   EXPECT_EQ(input->touchCount(), 0);
 }
 
+TEST_F(InputFixture, FocusChangesLastOneFrameAndLosingItLetsGoOfEverything) {
+  EXPECT_TRUE(input->focused());  // a run without a window counts as focused
+  input->InjectControllerAdded(3);
+  input->InjectControllerButton(3, ControllerButton::A, true);
+  input->InjectControllerAxis(3, ControllerAxis::LeftX, -0.9f);
+  input->InjectKey(Input::ScancodeFromName("Space"), true);
+  Frame();
+
+  input->InjectFocus(true);  // a repeat of the state changes nothing
+  EXPECT_FALSE(input->focusGained());
+  input->InjectFocus(false);
+  EXPECT_FALSE(input->focused());
+  EXPECT_TRUE(input->focusLost());
+  EXPECT_TRUE(input->GetKeyUp("Space"));
+  EXPECT_FALSE(input->GetButton(0, ControllerButton::A));
+  // No events arrive in the background: a stick left deflected would steer on its own.
+  EXPECT_EQ(input->GetAxis(0, ControllerAxis::LeftX), 0.f);
+  EXPECT_EQ(input->controllerCount(), 1);
+  Frame();
+  EXPECT_FALSE(input->focusLost());
+  input->InjectFocus(false);
+  EXPECT_FALSE(input->focusLost());
+  input->InjectFocus(true);
+  EXPECT_TRUE(input->focused());
+  EXPECT_TRUE(input->focusGained());
+  Frame();
+  EXPECT_FALSE(input->focusGained());
+  EXPECT_TRUE(input->HasController(3));
+  EXPECT_FALSE(input->HasController(4));
+}
+
 TEST_F(InputFixture, MouseIsTouchZeroAndFingersKeepTheirOrder) {
   input->InjectMouseButton(true, {100, 100});
   input->InjectTouch(7, TouchPhase::Began, {200, 50});

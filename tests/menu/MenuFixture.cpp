@@ -14,6 +14,7 @@
 #include "Scripts/Menu/LevelsMenu.h"
 #include "Scripts/Menu/PauseMenu.h"
 #include "Scripts/Menu/RateMenu.h"
+#include "Scripts/Menu/RegisterDesktopTypes.h"
 #include "Scripts/Menu/RegisterMenuTypes.h"
 #include "Scripts/Menu/VehicleMenu.h"
 #include "Scripts/RegisterGameTypes.h"
@@ -107,6 +108,7 @@ void MenuFixture::SetUpTestSuite() {
   RegisterAudioTypes(r);
   RegisterGameTypes(r);
   RegisterMenuTypes(r);
+  RegisterDesktopTypes(r);
 }
 
 void MenuFixture::SetUp() {

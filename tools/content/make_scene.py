@@ -142,7 +142,8 @@ def statistic_menu():
         obj("Value", [rect((0.5, 0.5), (40, 0), (500, 80)), label("0", 60, GOLD)]),
     ]))
     close = button("CloseButton", (0.5, 0), (0, 110), (340, 120), GREEN,
-                   on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnCloseButton"}], caption="Again")
+                   on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnCloseButton"}], caption="Again",
+                   children=[obj("Key", [rect((0.5, 0), (0, -30), (340, 40)), label("R", 28, "#FFFFFFB0", bold=False)])])
     x2 = button("X2Button", (0.5, 0), (180, 110), (340, 120), "#D9823B",
                 on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnRewardedAdsX2ButtonClick"}],
                 caption="   x2", children=[obj("VideoIcon", [rect((0, 0.5), (60, 0), (60, 60)), image("#FFFFFF", raycast=False),
@@ -150,7 +151,8 @@ def statistic_menu():
     x2["active"] = False
     panel = obj("Panel", [rect((0.5, 0.5), (0, 0), (900, 920)), image(PANEL), icon("Rounded")], kids + [close, x2])
     backdrop = obj("Backdrop", [rect(stretch=True), image("#00000090")])
-    return canvas("StatisticMenu", 35, [backdrop, panel], extra=[{
+    again = {"type": "QuickRestart", "_statisticMenu": "/Canvases/StatisticMenu:StatisticMenu", "keys": ["R"]}
+    return canvas("StatisticMenu", 35, [backdrop, panel], extra=[again, {
         "type": "StatisticMenu", "_animatorX2icon": S + "Panel/X2Button/VideoIcon:Animator",
         "_analyticsStats": "/AnalyticsReporter:AnalyticsStats",
         "_gameManager": "/GameManager:GameManager", "_fireButton": "/Canvases/Fire/FireButton:FireButton",
@@ -394,6 +396,9 @@ def main():
         ads_object(),
         {"name": "AnalyticsReporter", "components": [{"type": "AnalyticsStats", "_gameManager": "/GameManager:GameManager"}]},
         services_object(),
+        # The desktop's own: the pause while the window is in the background.
+        {"name": "Desktop", "components": [{"type": "FocusPause", "_topControls": "/Canvases/TopControls:TopControls",
+                                            "_pauseMenu": "/Canvases/PauseMenu:PauseMenu"}]},
     ]}
     with open(OUT, "w", encoding="utf-8") as f:
         json.dump(scene, f, indent=1, ensure_ascii=False)

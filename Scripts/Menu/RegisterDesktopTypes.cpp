@@ -1,0 +1,13 @@
+#include "Scripts/Menu/RegisterDesktopTypes.h"
+
+#include "Scripts/Menu/FocusPause.h"
+#include "Scripts/Menu/QuickRestart.h"
+#include "Scripts/Menu/SettingsPanel.h"
+#include "Scripts/Menu/SwitchLook.h"
+
+void RegisterDesktopTypes(hurtle::TypeRegistry& r) {
+  SettingsPanel::Register(r);
+  FocusPause::Register(r);
+  QuickRestart::Register(r);
+  SwitchLook::Register(r);
+}

@@ -1,0 +1,35 @@
+#!/bin/sh
+# cmake --install lays the game out as a desktop expects (program, assets, desktop entry, icons),
+# and the installed program finds its installed assets and plays a push from any folder.
+# Usage: install_test.sh CMAKE BUILD_DIR
+set -eu
+cmake=$1
+build=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+dir=$(cd "$dir" && pwd -P)
+"$cmake" --install "$build" --prefix "$dir/inst" >"$dir/install.log" || { cat "$dir/install.log"; exit 1; }
+for f in bin/hurtle share/hurtle/assets/scenes/Game.json share/hurtle/assets/project/layers.json \
+         share/applications/hurtle.desktop share/icons/hicolor/scalable/apps/hurtle.svg \
+         share/icons/hicolor/256x256/apps/hurtle.png; do
+  [ -e "$dir/inst/$f" ] || { echo "cmake --install did not write $f"; exit 1; }
+done
+grep -q '^Exec=hurtle$' "$dir/inst/share/applications/hurtle.desktop" || { echo "the desktop entry does not start hurtle"; exit 1; }
+grep -q '^Icon=hurtle$' "$dir/inst/share/applications/hurtle.desktop" || { echo "the desktop entry names no hurtle icon"; exit 1; }
+
+# Away from the build and source trees, with no hint where the assets are.
+mkdir "$dir/elsewhere"
+cd "$dir/elsewhere"
+unset HURTLE_ASSETS 2>/dev/null || true
+out=$("$dir/inst/bin/hurtle" --check-assets --data-dir "$dir/data")
+case "$out" in
+  *"checked in $dir/inst/share/hurtle/assets") ;;
+  *) echo "the installed program checked other assets: $out"; exit 1 ;;
+esac
+push=$("$dir/inst/bin/hurtle" --headless --data-dir "$dir/data" --seed 5)
+case "$push" in
+  *"coins: "*"sum "*) ;;
+  *) echo "the installed program played no push: $push"; exit 1 ;;
+esac
+[ -e "$dir/data/data/settings.sqlite" ] || { echo "the push kept no progress under --data-dir"; exit 1; }
+echo "installed and played from $dir/elsewhere"
