@@ -22,6 +22,13 @@ class LevelSettings : public hurtle::Component {
   hurtle::Ref<BombCollector> bombCollector;
   hurtle::DesignerEvent OnRestart;
 
+  /// How far beyond the camera's area a body may fly before it is put to rest (world units).
+  static constexpr float kRestMargin = 60.f;
+
   static void Register(hurtle::TypeRegistry& r);
   void OnCreate() override;
+  /// While the level is in play, bodies far outside its camera area are put to rest, so that a
+  /// figure flung out of the level still ends its push.
+  void OnEnable() override;
+  void OnDisable() override;
 };

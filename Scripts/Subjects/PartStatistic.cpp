@@ -1,5 +1,7 @@
 #include "Scripts/Subjects/PartStatistic.h"
 
+#include <algorithm>
+
 #include "Scripts/Controls/FireButton.h"
 #include "Scripts/GameManager.h"
 #include "Scripts/Sounds/AudioManager.h"
@@ -172,11 +174,20 @@ void PartStatistic::MakeFracture() {
       *this, [this] { return _boneBreakingColor; }, [this](Color c) { _boneBreakingColor = c; }, Color(0, 0, 0, 0), 5.f);
 }
 
+namespace {
+// The coins of a blow grow with its speed above a threshold. A body flung by an absurd force reports
+// absurd speeds; the excess is capped (no real blow comes near it) so that the pay stays a number.
+constexpr float kMaxPaidExcessSpeed = 1000.f;
+int PaidExcess(float speed, float threshold) {
+  return static_cast<int>(std::min(speed - threshold, kMaxPaidExcessSpeed));
+}
+}  // namespace
+
 void PartStatistic::PayForFracture() {
   GameManager* gm = _gameManager.get();
   if (!gm) return;
   int earned = gm->PriceForBoneBreaking;
-  if (_collisionSpeed > _fractureSpeed) earned += static_cast<int>(_collisionSpeed - _fractureSpeed);
+  if (_collisionSpeed > _fractureSpeed) earned += PaidExcess(_collisionSpeed, _fractureSpeed);
   gm->CoinsForBoneBreakingPerPushAmount += earned;
   gm->AddPlayerCoins(earned);
   ShowLabel(earned);
@@ -187,7 +198,7 @@ void PartStatistic::PayForHit() {
   if (!gm) return;
   int earned = gm->PriceForStrongHit;
   if (_collisionSpeed > _strongHitSpeed && _collisionSpeed < _fractureSpeed)
-    earned += static_cast<int>(_collisionSpeed - _strongHitSpeed);
+    earned += PaidExcess(_collisionSpeed, _strongHitSpeed);
   gm->CoinsForHitsPerPushAmount += earned;
   gm->AddPlayerCoins(earned);
   ShowLabel(earned);

@@ -135,6 +135,7 @@ struct PhysicsWorld::State final : b2ContactListener, b2ContactFilter, b2Destruc
   std::vector<ContactEvent> events, delivering;
   std::vector<Ref<Joint>> broken;
   std::vector<Collider*> staticScratch;
+  std::vector<b2Body*> restStack;
   std::vector<std::pair<int, std::size_t>> orderKeys;  // WriteBack: (depth, index in bodies_)
   float stepLength = 0.02f;
 };
@@ -215,8 +216,29 @@ void PhysicsWorld::Step(float dt) {
   state_->world.Step(dt, settings_.velocityIterations, settings_.positionIterations);
   WriteBack();
   CheckJointBreaks(dt);
+  RestOutOfBounds();
   Deliver();
   stepping_ = false;
+}
+
+void PhysicsWorld::RestOutOfBounds() {
+  if (!restBounds_) return;
+  auto& stack = state_->restStack;
+  for (RigidBody* rb : bodies_) {
+    b2Body* body = rb->native();
+    if (!body || body->GetType() != b2_dynamicBody || !body->IsAwake() || restBounds_->Contains(rb->position())) continue;
+    // The whole jointed group rests with it: a part left awake would hang from the still ones, and
+    // the joints would wake them again at the next step.
+    stack.assign(1, body);
+    while (!stack.empty()) {
+      b2Body* b = stack.back();
+      stack.pop_back();
+      if (!b->IsAwake()) continue;
+      b->SetAwake(false);
+      for (b2JointEdge* e = b->GetJointList(); e; e = e->next)
+        if (e->other->GetType() == b2_dynamicBody && e->other->IsAwake()) stack.push_back(e->other);
+    }
+  }
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {

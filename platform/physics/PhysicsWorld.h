@@ -21,17 +21,21 @@
 ///   4. body poses are written back into the transforms (world pose; the transforms of child
 ///      objects follow their parent by themselves);
 ///   5. joints whose reaction exceeded their break force or torque are collected;
+///   5b. dynamic bodies whose centre is outside the rest bounds (when set) are put to sleep, which
+///      stills them: a body flung far out of a level stops instead of flying on for ever;
 ///   6. the buffered reactions are delivered to enabled components of active objects: collision
 ///      begin and end, trigger enter and leave, then joint breaks (each broken joint is reported
 ///      once, then destroyed). Reactions may create and destroy bodies, colliders and joints;
 ///      the contact changes that causes are reported after the next step.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Bounds.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -77,6 +81,10 @@ class PhysicsWorld final : public SceneService {
   void Step(float dt);
   /// Length of the last step in seconds (the scene's fixed step before the first one).
   float stepLength() const;
+  /// Dynamic bodies whose centre is outside `bounds` (world units) are put to sleep after each
+  /// step; nullopt (the default) keeps every body in play wherever it is.
+  void SetRestBounds(std::optional<Bounds> bounds) { restBounds_ = bounds; }
+  const std::optional<Bounds>& restBounds() const { return restBounds_; }
 
   /// Every collider overlapping the circle whose object's layer is in `mask`, in creation order of
   /// the colliders (stable from run to run). Inactive objects, disabled colliders and bodies that
@@ -111,6 +119,7 @@ class PhysicsWorld final : public SceneService {
   void SyncBeforeStep(float dt);
   void WriteBack();
   void CheckJointBreaks(float dt);
+  void RestOutOfBounds();
   void Deliver();
 
   Scene& scene_;
@@ -120,6 +129,7 @@ class PhysicsWorld final : public SceneService {
   std::vector<RigidBody*> writeOrder_;
   std::vector<Collider*> staticColliders_;
   std::vector<Joint*> joints_;
+  std::optional<Bounds> restBounds_;
   std::uint32_t lastSerial_ = 0;
   bool orderDirty_ = true;
   bool stepping_ = false;

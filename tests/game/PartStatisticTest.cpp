@@ -117,6 +117,16 @@ TEST_F(PartStatisticTest, CollisionSpeedDecidesBetweenTintPunchHitAndFracture) {
   }
 }
 
+// A body flung by an absurd force reports an absurd speed: the pay's excess is capped at 1000
+// instead of overflowing into a negative balance.
+TEST_F(PartStatisticTest, AnAbsurdSpeedPaysACappedFracture) {
+  PartStatistic& head = FreshPart("Head", true);
+  head.OnCollisionBegin(Hit("Ground", 1e30f));
+  EXPECT_EQ(gm().recordBoneBreakingAmount, 1);
+  EXPECT_EQ(gm().CoinsForBoneBreakingPerPushAmount, 5 + 1000);
+  EXPECT_EQ(gm().GetPlayerCoins(), 5 + 1000);
+}
+
 TEST_F(PartStatisticTest, APaymentFloatsAsPlusNAtThePart) {
   PartStatistic& part = FreshPart("LowerLegFront", true);
   part.OnCollisionBegin(Hit("Ground", 16.4f));

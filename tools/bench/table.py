@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Prints the benchmark figures beside their goals, from the JSON files tools/bench.sh wrote.
+
+    python3 tools/bench/table.py build-bench/bench-results
+"""
+
+import json
+import os
+import statistics
+import sys
+
+
+def load(folder, name):
+    path = os.path.join(folder, name + ".json")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return [b for b in json.load(f)["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
+
+
+def pick(runs, prefix):
+    found = [r for r in runs if r["name"].startswith(prefix) and not r.get("error_occurred")]
+    return found
+
+
+def median(runs, key):
+    values = [r[key] for r in runs if key in r]
+    return statistics.median(values) if values else None
+
+
+def per_unit(run, unit):
+    """A run's real time converted to `unit` (ns, us, ms, s)."""
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    return run["real_time"] * scale[run["time_unit"]] / scale[unit]
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else "build-bench/bench-results"
+    rows = []
+
+    def row(figure, value, goal, met):
+        rows.append((figure, value, goal, "yes" if met is True else "NO" if met is False else "-"))
+
+    level = load(folder, "level_bench")
+    layer, bare = pick(level, "LevelPhysics/Layer"), pick(level, "LevelPhysics/BareBox2D")
+    if layer and bare:
+        lt, bt = statistics.median(per_unit(r, "us") for r in layer), statistics.median(per_unit(r, "us") for r in bare)
+        steps = 100  # kSteps in level_bench.cpp
+        over = (lt / bt - 1) * 100
+        row("physics step, busiest level (level %d, %d bodies): layer vs bare Box2D" % (layer[0]["level"], layer[0]["bodies"]),
+            "%.1f vs %.1f us (%+.1f %%)" % (lt / steps, bt / steps, over), "<= +15 %", over <= 15)
+    frame = pick(level, "LevelFrame")
+    if frame:
+        ms = median(frame, "ms_per_frame")
+        row("whole frame, busiest level, 1920x1080 off-screen", "%.2f ms" % ms, "< 8 ms", ms < 8)
+        allocs = median(frame, "allocs_per_frame")
+        row("heap allocations per frame in a steady push (all sources)", "%.1f" % allocs,
+            "none from pools, drops, shots", None)
+    sim = load(folder, "sim_bench")
+    alone = pick(sim, "BM_PushAlone")
+    if alone:
+        x = median(alone, "x_real_time")
+        row("headless push, one processor", "%.0f x real time (%.0f game s/s)" % (x, median(alone, "game_s_per_s")),
+            ">= 300 x", x >= 300)
+    every = pick(sim, "BM_SimulatorAllProcessors")
+    if every:
+        x = median(every, "x_real_time")
+        row("level simulator, %d worker processes" % every[0]["workers"], "%.0f x real time" % x, ">= 300 x", x >= 300)
+    startup = load(folder, "startup_bench")
+    for r in pick(startup, "Startup"):
+        ms = per_unit(r, "ms")
+        row("start-up to the first frame (%s)" % r["name"].split("/")[1], "%.0f ms" % ms, "< 300 ms", ms < 300)
+    render = pick(load(folder, "render_bench"), "BM_DrawFrame")
+    if render:
+        row("drawing 300 sprites + 5 canvases, 1920x1080", "%.2f ms" % per_unit(render[0], "ms"), "< 8 ms",
+            per_unit(render[0], "ms") < 8)
+    physics = load(folder, "physics_bench")
+    pl, pb = pick(physics, "PhysicsStep/Layer"), pick(physics, "PhysicsStep/BareBox2D")
+    if pl and pb:
+        over = (per_unit(pl[0], "us") / per_unit(pb[0], "us") - 1) * 100
+        row("physics step, synthetic scene (ragdoll, cart, 30 bombs): layer vs bare", "%+.1f %%" % over, "<= +15 %",
+            over <= 15)
+    core = pick(load(folder, "core_bench"), "BM_FrameOfObjects")
+    if core:
+        row("component update in a frame of 1,000 objects", "%.1f ns" % core[0]["ns_per_update"], "-", None)
+    store = load(folder, "store_bench")
+    for name, label in (("BM_StoreSetInt", "settings store: one committed write"), ("BM_StoreGetInt", "settings store: one read")):
+        r = pick(store, name)
+        if r:
+            row(label, "%.1f us" % per_unit(r[0], "us"), "-", None)
+
+    widths = [max(len(str(r[i])) for r in rows + [("Figure", "Measured", "Goal", "Met")]) for i in range(4)]
+    line = lambda cells: "  ".join(str(c).ljust(w) for c, w in zip(cells, widths))
+    print(line(("Figure", "Measured", "Goal", "Met")))
+    print(line(["-" * w for w in widths]))
+    for r in rows:
+        print(line(r))
+
+
+if __name__ == "__main__":
+    main()
