@@ -15,4 +15,21 @@ for b in core_bench store_bench render_bench physics_bench level_bench sim_bench
   "$build/bench/$b" --benchmark_format=console --benchmark_out="$out/$b.json" --benchmark_out_format=json >"$out/$b.txt" 2>&1 \
     || { echo "$b failed; its output:" >&2; cat "$out/$b.txt" >&2; exit 1; }
 done
+# Start-up of the real program to its first presented frame in a window (a private X server when
+# there is no display), ten runs on a scratch data directory.
+echo "running hurtle --startup-report ..." >&2
+data="$(mktemp -d)"
+xvfb=""
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb :93 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=:93
+  sleep 1
+fi
+: >"$out/startup_window.txt"
+for i in 1 2 3 4 5 6 7 8 9 10; do
+  "$build/app/hurtle" --startup-report --data-dir "$data" 2>/dev/null | tee -a "$out/startup_window.txt" >/dev/null || true
+done
+[ -n "$xvfb" ] && kill "$xvfb"
+rm -rf "$data"
 python3 tools/bench/table.py "$out"

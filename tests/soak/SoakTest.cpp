@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -61,6 +62,7 @@ TEST(Soak, PushesOnEveryLevelAndVehicleKeepMemoryFlat) {
     host.reset();
     if (i == 100) at100 = ResidentKilobytes();
     last = ResidentKilobytes();
+    if (i % 100 == 0) std::printf("push %d: %ld kB resident\n", i, last), std::fflush(stdout);
   }
   RecordProperty("rss_kb_push_100", std::to_string(at100));
   RecordProperty("rss_kb_last_push", std::to_string(last));

@@ -6,6 +6,7 @@
 
 import json
 import os
+import re
 import statistics
 import sys
 
@@ -70,6 +71,14 @@ def main():
     for r in pick(startup, "Startup"):
         ms = per_unit(r, "ms")
         row("start-up to the first frame (%s)" % r["name"].split("/")[1], "%.0f ms" % ms, "< 300 ms", ms < 300)
+    window = os.path.join(folder, "startup_window.txt")
+    if os.path.exists(window):
+        with open(window, encoding="utf-8") as f:
+            runs = [int(m.group(1)) for m in re.finditer(r"first frame presented (\d+) ms", f.read())]
+        if runs:
+            ms = statistics.median(runs)
+            row("start-up to the first frame in a window (process start, median of %d)" % len(runs), "%.0f ms" % ms,
+                "< 300 ms", ms < 300)
     render = pick(load(folder, "render_bench"), "BM_DrawFrame")
     if render:
         row("drawing 300 sprites + 5 canvases, 1920x1080", "%.2f ms" % per_unit(render[0], "ms"), "< 8 ms",
