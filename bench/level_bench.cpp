@@ -9,7 +9,7 @@
 //                           allocations made during the frames (allocs_per_frame); one
 //                           iteration is kFrames frames, ms_per_frame gives one frame
 // Every iteration starts a fresh game, launches, lets the push run 0.4 s untimed, then times
-// kSteps steps or kFrames frames. After the run the program prints the per-step ratio.
+// kSteps steps (after kWarmUpSteps untimed ones) or kFrames frames. After the run the program prints the per-step ratio.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <fmt/format.h>
@@ -64,6 +64,9 @@ using namespace hurtle;
 namespace {
 
 constexpr int kSteps = 100;
+// Steps run untimed in both worlds first: the copy starts without contacts (its first steps find
+// every touching pair again and solve without warm starts), the engine's world with them.
+constexpr int kWarmUpSteps = 20;
 constexpr int kFrames = 60;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kVehicle = 1;
@@ -231,6 +234,7 @@ void LayerStep(benchmark::State& state) {
     if (!host) return Fail(state, error);
     PhysicsWorld& world = PhysicsWorld::Of(host->scene());
     const float dt = world.stepLength();
+    for (int i = 0; i < kWarmUpSteps; ++i) world.Step(dt);
     const auto start = Clock::now();
     for (int i = 0; i < kSteps; ++i) world.Step(dt);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -250,6 +254,7 @@ void BareStep(benchmark::State& state) {
     if (!bare) return Fail(state, "more than 16 layers in use");
     const float dt = world.stepLength();
     const int velocity = world.settings().velocityIterations, position = world.settings().positionIterations;
+    for (int i = 0; i < kWarmUpSteps; ++i) bare->Step(dt, velocity, position);
     const auto start = Clock::now();
     for (int i = 0; i < kSteps; ++i) bare->Step(dt, velocity, position);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());

@@ -7,9 +7,11 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh
 build="${1:-build-bench}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHURTLE_TESTS=OFF -DHURTLE_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target hurtle core_bench store_bench render_bench physics_bench level_bench sim_bench startup_bench
 out="$build/bench-results"
 mkdir -p "$out"
+echo "building the benchmarks in $build ..." >&2
+cmake --build "$build" -j "$(nproc)" --target hurtle core_bench store_bench render_bench physics_bench level_bench sim_bench \
+  startup_bench >"$out/build.log" 2>&1 || { tail -30 "$out/build.log" >&2; exit 1; }
 for b in core_bench store_bench render_bench physics_bench level_bench sim_bench startup_bench; do
   echo "running $b ..." >&2
   "$build/bench/$b" --benchmark_format=console --benchmark_out="$out/$b.json" --benchmark_out_format=json >"$out/$b.txt" 2>&1 \

@@ -91,7 +91,7 @@ def main():
             over <= 15)
     core = pick(load(folder, "core_bench"), "BM_FrameOfObjects")
     if core:
-        row("component update in a frame of 1,000 objects", "%.1f ns" % core[0]["ns_per_update"], "-", None)
+        row("component update in a frame of 1,000 objects", "%.1f ns" % (core[0]["ns_per_update"] * 1e9), "-", None)
     store = load(folder, "store_bench")
     for name, label in (("BM_StoreSetInt", "settings store: one committed write"), ("BM_StoreGetInt", "settings store: one read")):
         r = pick(store, name)
