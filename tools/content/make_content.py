@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the figure's subject templates and the first levels as JSON templates.
+"""Writes the figure's subject templates (vehicles 00 and 01) as JSON templates.
 
 The figure is built once from a skeleton (bone lengths) and a pose (bone directions), so every
 pose of every vehicle has the same parts, the same hinge order and the same look; only the
@@ -9,7 +9,9 @@ other poses carry a RagdollJointTuner that shifts them by how far each part is t
 Hinge angles follow the joint's convention: the connected (parent) part's angle minus this
 part's angle, relative to the pose at creation.
 
-    python3 tools/content/make_content.py     # rewrites assets/Resources/{Subjects,Levels}
+The levels are written by make_levels.py.
+
+    python3 tools/content/make_content.py     # rewrites assets/Resources/Subjects/00 and 01
 """
 
 import json
@@ -253,139 +255,5 @@ def main():
         write(file_name, data)
 
 
-
-# ---------------------------------------------------------------- levels
-
-GROUND = "#5E8C3A"
-GROUND_DARK = "#46692B"
-STONE = "#8D8F99"
-STONE_DARK = "#6C6E78"
-WOOD = "#A8733F"
-
-
-def ground(name, points, colour=GROUND, tag="Ground", friction=0.8):
-    """A solid area: what the bodies collide with is exactly what is drawn."""
-    return {"name": name, "tag": tag, "layer": "Level", "components": [
-        {"type": "PolygonCollider", "paths": [points], "friction": friction},
-        {"type": "PolygonMesh2D", "_colorCollider": True},
-        {"type": "MeshRenderer", "color": colour, "sortingOrder": 0},
-    ]}
-
-
-def box(name, pos, size, colour=STONE, angle=0, dynamic=False, mass=5, tag="Ground"):
-    comps = []
-    if dynamic:
-        comps.append({"type": "RigidBody", "bodyType": "Dynamic", "mass": mass})
-    comps += [{"type": "BoxCollider", "size": size, "friction": 0.7},
-              {"type": "SpriteRenderer", "shape": "Rectangle", "size": size, "cornerRadius": 0.05, "color": colour,
-               "sortingOrder": 1}]
-    return {"name": name, "tag": tag, "layer": "Level", "position": pos, "angle": angle, "components": comps}
-
-
-def item(template, name, pos, angle=0, override=None):
-    """A copy of a level item template (assets/Resources/Items)."""
-    d = {"template": "Items/" + template, "name": name, "position": list(pos)}
-    if angle:
-        d["angle"] = angle
-    if override:
-        d["override"] = override
-    return d
-
-
-def coin(number, pos):
-    return item("BonusCoin", "BonusCoin%d" % number, pos, override={"BonusCoin": {"_coinNumber": number}})
-
-
-def level(name, level_name, start, start_transport, camera_area, teleport_area, backdrop, children, restart=()):
-    return {
-        "name": name,
-        "components": [
-            {"type": "LevelSettings", "levelName": level_name, "subjectStartPoint": "StartPoint",
-             "subjectStartPointTransport": "StartPointTransport", "_teleportCollider": "TeleportArea:PolygonCollider",
-             # Every restart puts the resettable items back, then whatever the level adds.
-             "OnRestart": [{"target": ":ChildrenResetter", "op": "ResetAllChildren"}, *restart]},
-            {"type": "ChildrenResetter", "FindChildrenOfChildren": True},
-            {"type": "BombCollector"},
-            {"type": "FallingBlockCollector"},
-            {"type": "KeyCollector"},
-            # The camera's area: never collides, never queried.
-            {"type": "PolygonCollider", "enabled": False, "isTrigger": True, "paths": [camera_area]},
-            {"type": "BackgroundCameraColor", "_backgroundColor": backdrop},
-        ],
-        "children": [
-            {"name": "StartPoint", "position": list(start)},
-            {"name": "StartPointTransport", "position": list(start_transport)},
-            {"name": "TeleportArea", "layer": "IgnoreQueries", "components": [
-                {"type": "PolygonCollider", "isTrigger": True, "enabled": False, "paths": [teleport_area]}]},
-            *children,
-        ],
-    }
-
-
-def stairs(x0, y0, step_w, step_h, count):
-    pts = [[x0, y0 - 30]]
-    x, y = x0, y0
-    pts.append([x, y])
-    for _ in range(count):
-        x += step_w
-        pts.append([x, y])
-        y -= step_h
-        pts.append([x, y])
-    pts.append([x + 30, y])
-    pts.append([x + 30, y0 - 30])
-    return pts
-
-
-def level_stairs():
-    start_plateau = [[-20, -32], [-20, 4], [4, 4], [4, -32]]
-    slope = [[4, -32], [4, 4], [22, -2], [22, -32]]
-    steps = stairs(22, -2, 2.2, 0.9, 9)
-    wall = [[58, -12], [58, 8], [60.5, 8], [60.5, -12]]
-    bumps = [box("Crate1", [30, -3.4], [1.2, 1.2], WOOD, dynamic=True, mass=8),
-             box("Crate2", [30.2, -2.2], [1.0, 1.0], WOOD, dynamic=True, mass=6),
-             box("Pole", [42, -3.5], [0.4, 5], STONE_DARK),
-             box("LowWall", [50, -8.8], [0.8, 2.5], STONE)]
-    items = [coin(0, (12, 8)), coin(1, (24, 4)), coin(2, (37, 0.5)),
-             item("KickerTrap", "KickerTrap", (33.0, -5.6)),
-             item("PinBall", "PinBall", (44, -2.5)),
-             item("MovingBlock", "Lift", (47, -9.5)),
-             item("DamageZone", "DamageZone", (53, -10.1)),
-             item("KeyDoor", "KeyDoor", (56.5, -10.1))]
-    children = [ground("Plateau", start_plateau), ground("Slope", slope), ground("Stairs", steps, GROUND_DARK),
-                ground("Wall", wall, STONE), *bumps, *items]
-    return level("Stairs", "Stairs", (0, 4.02), (0, 4.02),
-                 [[-18, -14], [-18, 22], [66, 22], [66, -14]],
-                 [[6, 6], [6, 14], [50, 14], [50, 6]], "#9FD3F0", children,
-                 restart=[{"target": "KeyDoor/Door:MovingBlockRb", "op": "InstantlyBack"}])
-
-
-def level_drop():
-    cliff = [[-20, -40], [-20, 30], [6, 30], [6, -40]]
-    floor = [[6, -40], [6, -30], [70, -30], [70, -40]]
-    right_wall = [[70, -40], [70, 10], [74, 10], [74, -40]]
-    ledges = [box("Ledge1", [14, 14], [5, 0.6], STONE, angle=-12), box("Ledge2", [24, 2], [6, 0.6], STONE, angle=10),
-              item("FallingBlock", "FallingBlock", (16, -12)), box("Beam", [36, -18], [0.6, 24], STONE_DARK),
-              box("Block1", [48, -28.5], [2, 3], WOOD, dynamic=True, mass=12),
-              box("Block2", [48.2, -25.5], [1.6, 1.6], WOOD, dynamic=True, mass=8),
-              box("Block3", [58, -28.9], [1.4, 2.2], WOOD, dynamic=True, mass=9)]
-    items = [item("Bomb", "Bomb1", (23, 3.2)), item("Bomb", "Bomb2", (25, 3.6)),
-             item("Bomb", "Bomb3", (42, -29.4)), item("Bomb", "Bomb4", (43.2, -29.4)), item("Bomb", "Bomb5", (44.4, -29.4)),
-             item("BombRain", "BombRain", (40, 12)),
-             item("ArrowShooter", "ArrowShooter", (69, -22), angle=180),
-             item("Spike", "Spike", (62, -30)),
-             coin(0, (12, 24)), coin(1, (30, -6))]
-    children = [ground("Cliff", cliff), ground("Floor", floor, GROUND_DARK), ground("RightWall", right_wall, STONE),
-                *ledges, *items]
-    return level("Drop", "Drop", (0, 30.02), (0, 30.02),
-                 [[-18, -34], [-18, 44], [76, 44], [76, -34]],
-                 [[8, 20], [8, 36], [60, 36], [60, 20]], "#F2C79B", children)
-
-
-def write_levels():
-    write("Levels/00_Stairs.json", level_stairs())
-    write("Levels/01_Drop.json", level_drop())
-
-
 if __name__ == "__main__":
     main()
-    write_levels()

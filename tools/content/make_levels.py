@@ -1,0 +1,809 @@
+#!/usr/bin/env python3
+"""Writes the level catalogue, assets/Resources/Levels/NN_Name.json (the menu order is the file order).
+
+Every level is one template: a root with LevelSettings, the resetters and collectors, the camera's
+area (a disabled trigger polygon) and the teleport area, then the start points, the ground, the
+level items (copies of assets/Resources/Items) and a backdrop drawn behind everything.
+
+Conventions shared by all levels:
+  - the start is a flat plateau at least 6 m long; StartPoint and StartPointTransport stand on it
+    and every vehicle launches to the right (+x);
+  - what collides is what is drawn: solid ground is a PolygonCollider with a PolygonMesh2D;
+  - walls and a floor close every level, so a body that leaves the course lands somewhere;
+  - every push ends: kickers and pinball bumpers have a number of actions, restored at restart, and
+    bows a number of shots per push;
+  - the saucer's teleport area is checked to be open air (check_teleport_area);
+  - bonus coins are numbered from 0 within their level.
+
+    python3 tools/content/make_levels.py     # rewrites assets/Resources/Levels
+"""
+
+import math
+import os
+import random
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from make_content import ROOT, write  # noqa: E402  (the path above first)
+
+GROUND = "#5E8C3A"
+GROUND_DARK = "#46692B"
+STONE = "#8D8F99"
+STONE_DARK = "#6C6E78"
+WOOD = "#A8733F"
+SAND = "#D9B26F"
+SAND_DARK = "#B88F4E"
+ICE = "#BFE6F5"
+ICE_DARK = "#8CC7DE"
+RAMP = "#6FA9CC"
+RAMP_DARK = "#4F88AE"
+ROCK = "#6B5A73"
+ROCK_DARK = "#4E4256"
+PIT = "#7D6A88"
+PIT_LEDGE = "#A393AB"
+LAVA = "#E2572B"
+BEDROCK = "#3E3A40"
+
+
+# ---------------------------------------------------------------- building blocks
+
+def ground(name, points, colour=GROUND, tag="Ground", friction=0.8, cap=True):
+    """A solid area: what the bodies collide with is exactly what is drawn. Its outline runs up the
+    left side, along the top and down the right side; with `cap` the top gets a lighter rim, drawn
+    just inside the solid so that the surface reads at a glance."""
+    g = {"name": name, "tag": tag, "layer": "Level", "components": [
+        {"type": "PolygonCollider", "paths": [points], "friction": friction},
+        {"type": "PolygonMesh2D", "_colorCollider": True},
+        {"type": "MeshRenderer", "color": colour, "sortingOrder": 0},
+    ]}
+    if cap:
+        top = points[1:-1]
+        rim = top + [[x, round(y - 0.35, 3)] for x, y in reversed(top)]
+        g["children"] = [{"name": "Rim", "components": [
+            {"type": "SpriteRenderer", "shape": "Polygon", "points": rim, "color": lighter(colour),
+             "sortingOrder": 1}]}]
+    return g
+
+
+def lighter(colour, amount=0.22):
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02X%02X%02X" % tuple(round(c + (255 - c) * amount) for c in (r, g, b))
+
+
+def rect(x0, y0, x1, y1):
+    return [[x0, y0], [x0, y1], [x1, y1], [x1, y0]]
+
+
+def box(name, pos, size, colour=STONE, angle=0, dynamic=False, mass=5, tag="Ground", friction=0.7):
+    comps = []
+    if dynamic:
+        comps.append({"type": "RigidBody", "bodyType": "Dynamic", "mass": mass})
+    comps += [{"type": "BoxCollider", "size": size, "friction": friction},
+              {"type": "SpriteRenderer", "shape": "Rectangle", "size": size, "cornerRadius": 0.05, "color": colour,
+               "sortingOrder": 1}]
+    return {"name": name, "tag": tag, "layer": "Level", "position": list(pos), "angle": angle, "components": comps}
+
+
+def item(template, name, pos, angle=0, override=None, scale=None):
+    """A copy of a level item template (assets/Resources/Items)."""
+    d = {"template": "Items/" + template, "name": name, "position": list(pos)}
+    if angle:
+        d["angle"] = angle
+    if scale:
+        d["scale"] = list(scale)
+    if override:
+        d["override"] = override
+    return d
+
+
+def coins(*positions, amount=None):
+    """Bonus coins numbered from 0 in the order given."""
+    out = []
+    for number, pos in enumerate(positions):
+        fields = {"_coinNumber": number}
+        if amount:
+            fields["_bonusAmount"] = amount
+        out.append(item("BonusCoin", "BonusCoin%d" % number, pos, override={"BonusCoin": fields}))
+    return out
+
+
+def call(target, op, arg=None):
+    c = {"target": target, "op": op}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def zone(name, pos, size, on_enter, pause=1.0, limit=0):
+    """An action zone (trigger) that calls `on_enter` when a body part enters it."""
+    fields = {"OnZoneEnter": on_enter, "_pauseBeforeCanNextAction": pause}
+    if limit:
+        fields["_maxActionsAmount"] = limit
+    z = item("ActionZone", name, pos, override={"ActionZone": fields})
+    if size != (2, 2):
+        z["override"]["BoxCollider"] = {"size": list(size)}
+    return z
+
+
+def kicker(name, pos, force=18, kicks=1, damage=(6, 11), angle=0, spread=15, tilt=0):
+    """A kicker trap with a bounded number of kicks, so a figure lying on it comes to rest. It kicks
+    `tilt` degrees clockwise from straight up, give or take `spread`."""
+    return item("KickerTrap", name, pos, angle=angle, override={"Kicker": {
+        "_kickForce": force, "_maxKicksAmount": kicks, "_minDamage": damage[0], "_maxDamage": damage[1],
+        "_minRandomizeAngle": tilt - spread, "_maxRandomizeAngle": tilt + spread}})
+
+
+def pinball(name, pos, hits=3, force=14):
+    return item("PinBall", name, pos, override={"ActionZone": {"_maxActionsAmount": hits},
+                                                "Kicker": {"_kickForce": force}})
+
+
+# A bomb set off again by a neighbour while its own explosion still plays sets that neighbour off
+# again, and a row of bombs would multiply its explosions without end. Waiting longer than the
+# explosion lasts (0.8 s, then the bomb hides) lets a chain run once along a row.
+CHAIN_PAUSE = 0.9
+
+
+def bomb(name, pos, force=None, damage=None):
+    fields = {"_pauseBeforeExplodeOthersExplosive": CHAIN_PAUSE}
+    if force is not None:
+        fields["_explosionForce"] = force
+    if damage is not None:
+        fields["_minDamage"], fields["_maxDamage"] = damage
+    return item("Bomb", name, pos, override={"Bomb": fields})
+
+
+def bomb_row(prefix, x0, y, count, spacing=1.2, **kw):
+    """Bombs side by side: one sets off the next (a chain)."""
+    return [bomb("%s%d" % (prefix, i + 1), (round(x0 + i * spacing, 3), y), **kw) for i in range(count)]
+
+
+def shock(name, pos, damage=(9, 14), angle=0):
+    """A shock field. Its damager has no limit: a damager is never restored, so a limited one would
+    go quiet for good after its first pushes on this level."""
+    return item("DamageZone", name, pos, angle=angle, override={"Damager": {
+        "_minDamage": damage[0], "_maxDamage": damage[1], "_maxDamagesAmount": 0}})
+
+
+def rain(name, pos, width, frequency=0.6, amount=12):
+    return item("BombRain", name, pos, override={
+        "BombRain": {"_bombFrequency": frequency, "_bombsAmount": amount},
+        "BoxCollider": {"size": [width, 2]}})
+
+
+def shooter(name, pos, angle=0, interval=(1.2, 2.0), speed=7, shots=8):
+    """A bow with a number of shots per push: unlimited arrows would keep a figure lying in their
+    line from ever coming to rest."""
+    return item("ArrowShooter", name, pos, angle=angle, override={"ObjectShooter": {
+        "_minFrequencyOfShooting": interval[0], "_maxFrequencyOfShooting": interval[1],
+        "_speedMultiplier": speed, "_objectsAmount": shots}})
+
+
+def piston(name, pos, travel, seconds=1.5, cycled=True, delay=0.5, state="forward", scale=None, angle=0):
+    """A block driven through the physics step from its start to start + travel (a mark beside it)."""
+    mark = {"name": name + "Target", "position": [round(pos[0] + travel[0], 3), round(pos[1] + travel[1], 3)],
+            "angle": angle}
+    block = item("MovingBlockRb", name, pos, angle=angle, scale=scale, override={"MovingBlockRb": {
+        "_destination": mark["name"], "_movingTime": seconds, "_cycled": cycled, "_startDelay": delay,
+        "_currentState": state}})
+    return [block, mark]
+
+
+def floor_kicker(name, pos, width, force, tilt):
+    """A kicker as wide as a floor: it throws every part lying on it, once, a little below the
+    fracture so that the bones break where the throw ends."""
+    k = kicker(name, pos, force=force, kicks=1, spread=6, tilt=tilt, damage=(9, 12.5))
+    k["override"]["Kicker"]["_findRadius"] = width / 2 + 0.5
+    k["override"]["BoxCollider"] = {"size": [width, 2.4]}
+    return k
+
+
+def kicker_shaft(prefix, x0, y_top, stages, force=120, colour=STONE_DARK, pad_colour=STONE, spacing=10,
+                 width=12):
+    """A shaft of ledges, one under the other on alternate walls. A kicker on each ledge throws the
+    figure, once, against the far wall, from where it drops through the gap to the next ledge. The
+    kicks hurt less than a fracture, so the bones break on the wall at the speed of the throw."""
+    objs = []
+    bottom = y_top - spacing * stages - 4
+    objs.append(ground(prefix + "WallLeft", rect(x0 - 2, bottom, x0, y_top), colour))
+    objs.append(ground(prefix + "WallRight", rect(x0 + width, bottom, x0 + width + 2, y_top), colour))
+    pad_w = width - 4
+    for i in range(stages):
+        y = y_top - spacing * (i + 1)
+        left = i % 2 == 0
+        cx = x0 + pad_w / 2 if left else x0 + width - pad_w / 2
+        tilt = -10 if left else 10
+        # Tilted and slippery towards the gap: a figure that falls back onto its ledge slides on down.
+        objs.append(box("%sLedge%d" % (prefix, i + 1), (cx, y), (pad_w, 0.8), pad_colour, angle=tilt, friction=0.1))
+        k = floor_kicker("%sKicker%d" % (prefix, i + 1), (cx, y + 0.9), pad_w, force, 95 if left else -95)
+        k["angle"] = tilt
+        objs.append(k)
+    return objs
+
+
+def key(name, pos, door):
+    """A key that starts `door` (a MovingBlockRb reference) moving when the figure takes it."""
+    return item("Key", name, pos, override={"Key": {"OnKeyTaken": [call(door, "StartMovingForward")]}})
+
+
+def lift(name, pos, travel, speed=100, scale=None):
+    """A platform gliding between its start and start + travel, for ever."""
+    mark = {"name": name + "Target", "position": [round(pos[0] + travel[0], 3), round(pos[1] + travel[1], 3)]}
+    return [item("MovingBlock", name, pos, scale=scale, override={"MovingBlock": {
+        "_destination": mark["name"], "_movingSpeed": speed}}), mark]
+
+
+def stairs(x0, y0, step_w, step_h, count, depth=30, run_out=30):
+    pts = [[x0, y0 - depth]]
+    x, y = x0, y0
+    pts.append([x, y])
+    for _ in range(count):
+        x += step_w
+        pts.append([x, y])
+        y -= step_h
+        pts.append([x, y])
+    pts.append([x + run_out, y])
+    pts.append([x + run_out, y0 - depth])
+    return pts
+
+
+# ---------------------------------------------------------------- backdrop
+
+def _hill_line(x0, x1, base, height, seed, step=1.5):
+    rnd = random.Random(seed)
+    waves = [(rnd.uniform(0.04, 0.07), rnd.uniform(0, 6.3), 1.0), (rnd.uniform(0.11, 0.17), rnd.uniform(0, 6.3), 0.45),
+             (rnd.uniform(0.25, 0.35), rnd.uniform(0, 6.3), 0.12)]
+    total = sum(a for _, _, a in waves)
+    pts = []
+    x = x0
+    while x <= x1 + 1e-6:
+        h = sum(a * (0.5 + 0.5 * math.sin(f * x + p)) for f, p, a in waves) / total
+        pts.append([round(x, 2), round(base + height * h, 2)])
+        x += step
+    return pts
+
+
+def hills(name, x0, x1, base, height, colour, order, seed, bottom=None):
+    line = _hill_line(x0, x1, base, height, seed)
+    bottom = base - 40 if bottom is None else bottom
+    pts = [[x0, bottom]] + line + [[x1, bottom]]
+    return {"name": name, "components": [
+        {"type": "SpriteRenderer", "shape": "Polygon", "points": pts, "color": colour, "sortingOrder": order}]}
+
+
+def cloud(name, pos, width, colour="#FFFFFFCC", order=-16):
+    w = width
+    puffs = [(-0.32 * w, 0, 0.42 * w), (0, 0.12 * w, 0.55 * w), (0.3 * w, 0.02 * w, 0.45 * w),
+             (-0.05 * w, -0.08 * w, 0.5 * w)]
+    return {"name": name, "position": list(pos), "children": [
+        {"name": "Puff%d" % i, "position": [round(x, 2), round(y, 2)],
+         "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [round(d, 2), round(d, 2)],
+                         "color": colour, "sortingOrder": order}]}
+        for i, (x, y, d) in enumerate(puffs)]}
+
+
+def tower(name, pos, width, height, colour, window, order=-18):
+    x, y = pos
+    kids = [{"name": "Body", "position": [0, height / 2], "components": [
+        {"type": "SpriteRenderer", "size": [width, height], "cornerRadius": min(0.6, width / 4), "color": colour,
+         "sortingOrder": order}]},
+        {"name": "Roof", "position": [0, height], "components": [
+            {"type": "SpriteRenderer", "shape": "Circle", "size": [width * 0.8, width * 0.8], "color": colour,
+             "sortingOrder": order}]}]
+    rows = int(height // 3)
+    for r in range(1, rows):
+        kids.append({"name": "Window%d" % r, "position": [0, r * 3], "components": [
+            {"type": "SpriteRenderer", "size": [width * 0.3, 1.0], "cornerRadius": 0.15, "color": window,
+             "sortingOrder": order + 1}]})
+    return {"name": name, "position": [x, y], "children": kids}
+
+
+def sun(pos, size, colour, order=-24):
+    return {"name": "Sun", "position": list(pos), "children": [
+        {"name": "Glow", "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [size * 1.5, size * 1.5],
+                                         "color": colour + "40", "sortingOrder": order}]},
+        {"name": "Disc", "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [size, size],
+                                         "color": colour, "sortingOrder": order + 1}]}]}
+
+
+def panel(name, x0, y0, x1, y1, colour, slits=0, slit_colour="#FFE9A8", order=-10):
+    """A flat wall behind the course (the inside of a tower, a cave), with a column of window slits."""
+    cx = round((x0 + x1) / 2, 2)
+    kids = [{"name": "Slit%d" % i, "position": [cx, round(y0 + (i + 1) * (y1 - y0) / (slits + 1), 2)],
+             "components": [{"type": "SpriteRenderer", "size": [1.2, 3], "cornerRadius": 0.6, "color": slit_colour,
+                             "sortingOrder": order + 1}]} for i in range(slits)]
+    return {"name": name, "position": [0, 0], "components": [
+        {"type": "SpriteRenderer", "shape": "Polygon", "points": rect(x0, y0, x1, y1), "color": colour,
+         "sortingOrder": order}], "children": kids}
+
+
+def backdrop(area, far, near, base, seed, clouds=5, cloud_colour="#FFFFFFCC", sun_at=None, sun_colour="#FFF3B0",
+             towers=(), tower_colour=None, window="#FFE9A8", stars=0, hill_height=None):
+    """Scenery behind the course, kept inside the camera's area: two hill lines, clouds, a sun and
+    distant towers; all drawn below the ground (negative sorting orders), none of it collides."""
+    x0, y0, x1, y1 = area
+    rnd = random.Random(seed)
+    h = hill_height or (y1 - base) * 0.35
+    kids = []
+    if sun_at:
+        kids.append(sun(sun_at, 6, sun_colour))
+    for i in range(stars):
+        s = rnd.uniform(0.15, 0.35)
+        at = [round(rnd.uniform(x0, x1), 1), round(rnd.uniform(base + h, y1), 1)]
+        kids.append({"name": "Star%d" % i, "position": at,
+                     "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [round(s, 2), round(s, 2)],
+                                     "color": "#FFF6D8", "sortingOrder": -26}]})
+    kids.append(hills("FarHills", x0, x1, base, h, far, -22, seed, bottom=y0))
+    for i, (tx, tw, th) in enumerate(towers):
+        kids.append(tower("Tower%d" % i, (tx, base + h * 0.3), tw, th, tower_colour or far, window))
+    kids.append(hills("NearHills", x0, x1, base, h * 0.55, near, -14, seed + 1, bottom=y0))
+    for i in range(clouds):
+        cx = x0 + (i + 0.5) * (x1 - x0) / clouds + rnd.uniform(-4, 4)
+        cy = rnd.uniform(base + h * 1.3, y1 - 4)
+        kids.append(cloud("Cloud%d" % i, (round(cx, 1), round(cy, 1)), round(rnd.uniform(4, 8), 1), cloud_colour))
+    return {"name": "Backdrop", "children": kids}
+
+
+# ---------------------------------------------------------------- the level root
+
+def level(name, top, camera, teleport, colour, children, restart=()):
+    """`top` is the height of the start plateau (flat from x -20 to about 6): both start points stand
+    on it at x 0. `camera` and `teleport` are (x0, y0, x1, y1) boxes or point lists."""
+    start = [0, round(top + 0.02, 3)]
+    def poly(a):
+        return rect(*a) if len(a) == 4 and not isinstance(a[0], list) else a
+    cx0, cy0, cx1, cy1 = bounds(poly(camera))
+    # Under the whole level: whatever leaves the course lands here, inside the camera's area.
+    bedrock = ground("Bedrock", rect(cx0 - 2, cy0 - 6, cx1 + 2, cy0 + 1), BEDROCK, cap=False)
+    # The camera's area is closed all round, so nothing can get out of sight.
+    left_wall = ground("EdgeLeft", rect(cx0 - 2, cy0 - 6, cx0, cy1 + 2), BEDROCK, cap=False)
+    right_wall = ground("EdgeRight", rect(cx1, cy0 - 6, cx1 + 2, cy1 + 2), BEDROCK, cap=False)
+    ceiling = ground("EdgeTop", rect(cx0 - 2, cy1, cx1 + 2, cy1 + 2), BEDROCK, cap=False)
+    return {
+        "name": name,
+        "components": [
+            {"type": "LevelSettings", "levelName": name, "subjectStartPoint": "StartPoint",
+             "subjectStartPointTransport": "StartPointTransport", "_teleportCollider": "TeleportArea:PolygonCollider",
+             # Every restart puts the resettable items back, then whatever the level adds.
+             "OnRestart": [call(":ChildrenResetter", "ResetAllChildren"), *restart]},
+            {"type": "ChildrenResetter", "FindChildrenOfChildren": True},
+            {"type": "BombCollector"},
+            {"type": "FallingBlockCollector"},
+            {"type": "KeyCollector"},
+            # The camera's area: never collides, never queried.
+            {"type": "PolygonCollider", "enabled": False, "isTrigger": True, "paths": [poly(camera)]},
+            {"type": "BackgroundCameraColor", "_backgroundColor": colour},
+        ],
+        "children": [
+            {"name": "StartPoint", "position": start},
+            {"name": "StartPointTransport", "position": list(start)},
+            {"name": "TeleportArea", "layer": "IgnoreQueries", "components": [
+                {"type": "PolygonCollider", "isTrigger": True, "enabled": False, "paths": [poly(teleport)]}]},
+            bedrock, left_wall, right_wall, ceiling,
+            *children,
+        ],
+    }
+
+
+# Copies of these templates are solid somewhere within this distance of their position.
+SOLID_REACH = {"PinBall": 1.0, "Bomb": 0.8, "MovingBlock": 2.0, "MovingBlockRb": 2.0, "FallingBlock": 2.0,
+               "KickerTrap": 1.5, "Spike": 1.2, "KeyDoor": 2.5}
+
+
+def inside(point, polygon):
+    x, y = point
+    hit = False
+    for (x1, y1), (x2, y2) in zip(polygon, polygon[1:] + polygon[:1]):
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            hit = not hit
+    return hit
+
+
+def check_teleport_area(lvl):
+    """The saucer puts the figure at random points of the teleport area: every one must be open air.
+    Samples the area against the ground, the boxes and the solid items (with their moving marks)."""
+    area = next(c for c in lvl["children"] if c["name"] == "TeleportArea")["components"][0]["paths"][0]
+    x0, y0, x1, y1 = bounds(area)
+    solids = []  # (x, y, reach)
+    polygons = []
+    marks = {c["name"]: c["position"] for c in lvl["children"] if "components" not in c and "template" not in c
+             and "position" in c}
+    for c in lvl["children"]:
+        if "template" in c:
+            reach = SOLID_REACH.get(c["template"].split("/")[-1])
+            scale = max(c.get("scale", [1, 1]))
+            if reach:
+                solids.append((c["position"][0], c["position"][1], reach * scale))
+                target = marks.get(c["name"] + "Target")
+                if target:
+                    solids.append((target[0], target[1], reach * scale))
+            continue
+        for comp in c.get("components", []):
+            if comp["type"] == "PolygonCollider" and not comp.get("isTrigger"):
+                polygons.append(comp["paths"][0])
+            if comp["type"] == "BoxCollider" and not comp.get("isTrigger"):
+                solids.append((c["position"][0], c["position"][1], max(comp["size"]) / 2 + 0.5))
+    blocked = []
+    for i in range(int((x1 - x0) * 2) + 1):
+        for j in range(int((y1 - y0) * 2) + 1):
+            p = (x0 + i * 0.5, y0 + j * 0.5)
+            if inside(p, area) and (any(inside(p, poly) for poly in polygons) or
+                                    any((p[0] - sx) ** 2 + (p[1] - sy) ** 2 < r * r for sx, sy, r in solids)):
+                blocked.append(p)
+    if blocked:
+        xs, ys = [p[0] for p in blocked], [p[1] for p in blocked]
+        raise ValueError("%s: %d points of the teleport area are in something solid, within x %g..%g, y %g..%g"
+                         % (lvl["name"], len(blocked), min(xs), max(xs), min(ys), max(ys)))
+
+
+def bounds(points):
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def plateau(x1, top, x0=-20, bottom=None, colour=GROUND, name="Plateau"):
+    """The start: flat ground from x0 to x1 at height `top`."""
+    return ground(name, rect(x0, top - 40 if bottom is None else bottom, x1, top), colour)
+
+
+# ---------------------------------------------------------------- the levels
+
+def level_stairs():
+    """A slope, then stairs; a kicker, a bumper, a lift, a shock field and a door that a key opens."""
+    steps = stairs(22, -2, 2.2, 0.9, 9)
+    camera = (-18, -14, 66, 22)  # what the camera may show; the backdrop fills it
+    children = [
+        plateau(4, 4, x0=-20, bottom=-32),
+        ground("Slope", [[4, -32], [4, 4], [22, -2], [22, -32]]),
+        ground("Stairs", steps, GROUND_DARK),
+        ground("Wall", rect(58, -12, 60.5, 8), STONE),
+        box("Crate1", [30, -3.4], [1.2, 1.2], WOOD, dynamic=True, mass=8),
+        box("Crate2", [30.2, -2.2], [1.0, 1.0], WOOD, dynamic=True, mass=6),
+        box("Pole", [42, -3.5], [0.4, 5], STONE_DARK),
+        box("LowWall", [50, -8.8], [0.8, 2.5], STONE),
+        *coins((12, 8), (24, 4), (37, 0.5)),
+        kicker("KickerTrap", (33.0, -5.6), force=14, kicks=1),
+        pinball("PinBall", (44, -2.5), hits=2, force=10),
+        item("MovingBlock", "Lift", (47, -9.5)),
+        shock("DamageZone", (53, -10.1)),
+        item("KeyDoor", "KeyDoor", (56.5, -10.1)),
+        backdrop(camera, "#C4E4C8", "#A6D29F", -4, seed=1, sun_at=(52, 17)),
+    ]
+    return level("Stairs", 4, camera, (6, 6, 50, 14), "#9FD3F0", children,
+                 restart=[call("KeyDoor/Door:MovingBlockRb", "InstantlyBack")])
+
+
+def level_drop():
+    """A cliff with ledges, a bomb on each ledge, a bomb rain over the floor, a bow and a spike."""
+    top = 18
+    camera = (-18, -6, 76, 30)  # what the camera may show; the backdrop fills it
+    children = [
+        plateau(6, top, x0=-20, bottom=-12),
+        ground("Floor", rect(6, -12, 70, 0), GROUND_DARK),
+        ground("RightWall", rect(70, -12, 74, 30), STONE),
+        box("Ledge1", [14, 9], [5, 0.6], STONE, angle=-12),
+        box("Ledge2", [24, 4], [6, 0.6], STONE, angle=10),
+        item("FallingBlock", "FallingBlock", (18, 1.5)),
+        box("Beam", [36, 4], [0.6, 8], STONE_DARK),
+        box("Block1", [48, 1.5], [2, 3], WOOD, dynamic=True, mass=12),
+        box("Block2", [48.2, 4.5], [1.6, 1.6], WOOD, dynamic=True, mass=8),
+        box("Block3", [58, 1.1], [1.4, 2.2], WOOD, dynamic=True, mass=9),
+        bomb("Bomb1", (23, 5.2)), bomb("Bomb2", (25, 5.6)),
+        *bomb_row("FloorBomb", 42, 0.6, 3),
+        rain("BombRain", (40, 16), 16, amount=8),
+        shooter("ArrowShooter", (69, 3), angle=180),
+        item("Spike", "Spike", (62, 0.2)),
+        *coins((12, 14), (30, 8)),
+        backdrop(camera, "#EDB58A", "#D9986A", 0, seed=2, sun_at=(56, 24), sun_colour="#FFE08A"),
+    ]
+    return level("Drop", top, camera, (8, 12, 60, 26), "#F2C79B", children)
+
+
+def level_ramps():
+    """An icy ramp throws the figure over a gap; a kicker waits below, pistons at the landing."""
+    top = 18
+    ramp = [[6, -20], [6, top], [10, top - 1], [38, 2], [44, 3.2], [46, 4.2], [46, -20]]
+    landing = [[62, -20], [62, 3], [70, 2], [96, -2], [96, -20]]
+    camera = (-18, -10, 100, 34)  # what the camera may show; the backdrop fills it
+    children = [
+        plateau(6, top, colour=ICE_DARK),
+        ground("Ramp", ramp, RAMP, friction=0.15),
+        ground("Pit", rect(46, -20, 62, -4), RAMP_DARK),
+        ground("Landing", landing, RAMP_DARK, friction=0.4),
+        ground("EndWall", rect(96, -20, 100, 24), STONE),
+        kicker("PitKicker", (50.5, -3.4), force=16, kicks=1, spread=25),
+        *piston("Pusher1", (84, -0.4), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        *piston("Pusher2", (90, -1.2), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        zone("PusherZone", (82, 2), (10, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
+                                            call("Pusher2:MovingBlockRb", "StartMovingForward")], limit=1),
+        zone("PitZone", (54, -1), (14, 4), [call("PitSpike:Spike", "StartSpike")], limit=1),
+        item("Spike", "PitSpike", (55, -3.4)),
+        *coins((30, 10), (50, 10), (56, 12), (75, 5)),
+        backdrop(camera, "#D5EAF5", "#E9F5FA", 0, seed=3, sun_at=(80, 28), clouds=6),
+    ]
+    return level("Ramps", top, camera, (10, 22, 90, 30), "#B8E2F2", children,
+                 restart=[call("Pusher%d:MovingBlockRb" % i, "InstantlyBack") for i in (1, 2)])
+
+
+def level_pinball():
+    """The figure falls through a field of bumpers into a funnel with a kicker and spikes."""
+    top = 40
+    funnel = [[6, -10], [6, 6], [22, -2], [30, -2], [44, 6], [44, -10]]
+    bumpers = [(14, 24), (21, 26), (28, 24), (35, 26), (17.5, 18), (24.5, 18), (31.5, 18),
+               (14, 12), (21, 12), (28, 12), (35, 12)]
+    camera = (-18, -6, 48, 52)  # what the camera may show; the backdrop fills it
+    children = [
+        plateau(6, top, bottom=-10, colour=ROCK),
+        ground("Funnel", funnel, ROCK),
+        ground("RightWall", rect(44, -10, 48, 44), ROCK_DARK),
+        *[pinball("PinBall%d" % (i + 1), p, hits=2, force=24) for i, p in enumerate(bumpers)],
+        kicker("FunnelKicker", (26, -1.4), force=30, kicks=3, spread=30),
+        item("Spike", "Spike1", (23, -1.4)), item("Spike", "Spike2", (29, -1.4)),
+        zone("SpikeZone", (26, 0), (8, 3), [call("Spike1:Spike", "StartSpike"), call("Spike2:Spike", "StartSpike")],
+             limit=1),
+        *coins((17.5, 24), (31.5, 30), (24.5, 6), (40, 6)),
+        backdrop(camera, "#3D4380", "#323769", 2, seed=4, clouds=0, stars=40,
+                 towers=((30, 3, 16), (38, 2.4, 22), (-10, 3, 14)), tower_colour="#454C92", window="#FFD86B"),
+    ]
+    return level("Pinball", top, camera, (10, 30, 40, 44), "#2B2F5A", children)
+
+
+def level_minefield():
+    """Three terraces, each a row of bombs that set each other off; a bomb rain over the floor."""
+    top = 30
+    terraces = [[6, -12], [6, 18], [34, 18], [34, 6], [58, 6], [58, -4], [90, -4], [90, -12]]
+    camera = (-18, -8, 94, 40)  # what the camera may show; the backdrop fills it
+    children = [
+        plateau(6, top, bottom=-12, colour=SAND),
+        ground("Terraces", terraces, SAND_DARK),
+        ground("EndWall", rect(90, -12, 94, 40), STONE),
+        *bomb_row("Upper", 20, 18.6, 8, spacing=1.6, force=46, damage=(12, 16)),
+        *bomb_row("Middle", 37, 6.6, 8, spacing=1.6, force=46, damage=(12, 16)),
+        *bomb_row("Lower", 61, -3.4, 10, spacing=1.6, force=46, damage=(12, 16)),
+        rain("BombRain", (72, 20), 30, frequency=0.5, amount=14),
+        box("Crate1", (54, 7.2), (1.2, 1.2), WOOD, dynamic=True, mass=6),
+        box("Crate2", (80, -2.8), (1.4, 1.4), WOOD, dynamic=True, mass=8),
+        *coins((20, 24), (44, 12), (70, 4), (84, 10)),
+        backdrop(camera, "#B8C48A", "#9DAA6C", -4, seed=5, sun_at=(70, 34), sun_colour="#FFF0B8"),
+    ]
+    return level("Minefield", top, camera, (10, 24, 88, 36), "#C9D6A3", children)
+
+
+def level_gauntlet():
+    """A steep slide under a roof of bows, shock fields on the way, spikes, a kicker and bombs at the end."""
+    top = 44
+    slide = [[6, -8], [6, top], [10, top - 1.5], [46, 6], [52, 5], [52, -8]]
+    roof = [[14, 60], [14, 50], [46, 17], [58, 17], [58, 60]]
+    camera = (-18, -4, 104, 60)  # what the camera may show; the backdrop fills it
+    children = [
+        plateau(6, top, bottom=-8, colour=STONE),
+        ground("Slide", slide, STONE, friction=0.08),
+        ground("Roof", roof, STONE_DARK, cap=False),
+        ground("Floor", rect(52, -8, 100, 0), STONE),
+        ground("EndWall", rect(100, -8, 104, 60), STONE_DARK),
+        shooter("Bow1", (20, 42.5), angle=-60, interval=(0.8, 1.4), speed=9),
+        shooter("Bow2", (30, 32), angle=-60, interval=(0.8, 1.4), speed=9),
+        shooter("Bow3", (40, 21.5), angle=-60, interval=(0.8, 1.4), speed=9),
+        shooter("Bow4", (99, 4), angle=180, interval=(0.9, 1.5), speed=10),
+        shock("Shock1", (22, 31.4), damage=(13, 17), angle=-45),
+        shock("Shock2", (36, 17.3), damage=(13, 17), angle=-45),
+        shock("Shock3", (49, 6.6), damage=(13, 17), angle=-10),
+        item("Spike", "Spike1", (58, 0.6)), item("Spike", "Spike2", (60, 0.6)), item("Spike", "Spike3", (62, 0.6)),
+        zone("SpikeZone", (60, 2), (8, 4), [call("Spike%d:Spike" % i, "StartSpike") for i in (1, 2, 3)], limit=1),
+        floor_kicker("EndKicker", (70, 0.6), 8, force=80, tilt=80),
+        *bomb_row("EndBombs", 74, 0.6, 6, spacing=1.5, force=40, damage=(13, 17)),
+        *coins((18, 44), (28, 30), (40, 16), (66, 8), (84, 14)),
+        backdrop(camera, "#D8A39A", "#C58A80", 0, seed=6, sun_at=(86, 50), sun_colour="#FFD6A0",
+                 towers=((84, 3, 18), (92, 4, 26), (-8, 3, 20))),
+    ]
+    return level("Gauntlet", top, camera, (60, 10, 96, 40), "#E6B3A8", children)
+
+
+def level_platforms():
+    """A deep canyon crossed by lifts and crumbling bridges; at the bottom mines, spikes, shocks, a crusher
+    and a kicking floor that throws the figure against the far side."""
+    top = 80
+    camera = (-18, -6, 100, 90)  # what the camera may show; the backdrop fills it
+    children = [
+        plateau(6, top, bottom=-10, colour=ROCK),
+        ground("Bottom", rect(6, -10, 70, 0), ROCK),
+        ground("FarSide", [[70, -10], [70, 50], [74, 50], [74, 0], [96, 0], [96, -10]], ROCK_DARK),
+        ground("EndWall", rect(96, -10, 100, 90), ROCK_DARK),
+        *lift("Lift1", (14, 62), (10, 0), speed=60, scale=(1.4, 1)),
+        *lift("Lift2", (36, 42), (0, 12), speed=60, scale=(1.4, 1)),
+        *lift("Lift3", (54, 24), (-12, 0), speed=60, scale=(1.4, 1)),
+        item("FallingBlock", "Bridge1", (24, 70)), item("FallingBlock", "Bridge2", (46, 52)),
+        item("FallingBlock", "Bridge3", (28, 32)), item("FallingBlock", "Bridge4", (62, 36)),
+        *piston("Crusher", (62, 8), (-50, 0), seconds=2.0, delay=0.5, scale=(1.2, 2.4)),
+        *[item("Spike", "Spike%d" % i, (12 + 3 * i, 0.6)) for i in range(1, 8)],
+        zone("SpikeZone", (24, 3), (24, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 8)], limit=1),
+        shock("Shock1", (20, 2.2), damage=(13, 18)), shock("Shock2", (40, 2.2), damage=(13, 18)),
+        shock("Shock3", (56, 2.2), damage=(13, 18)),
+        *bomb_row("Mine", 10.5, 0.6, 18, spacing=3.3, force=36, damage=(9, 12.5)),
+        floor_kicker("FloorKicker", (38, 0.6), 56, force=130, tilt=85),
+        *coins((20, 68), (36, 58), (52, 40), (30, 24), (84, 6)),
+        backdrop(camera, "#7FC2B9", "#6AB0A6", 4, seed=7, sun_at=(84, 80), clouds=6),
+    ]
+    return level("Platforms", top, camera, (10, 74, 66, 88), "#8FD1C9", children)
+
+
+def level_spike_pit():
+    """A deep pit lined with spikes; a key on the way down opens the trapdoor to a deeper shaft
+    with shock fields and a kicker at its foot."""
+    top = 70
+    camera = (-18, -38, 74, 82)  # what the camera may show; the backdrop fills it
+    children = [
+        plateau(6, top, bottom=-40, colour=PIT),
+        ground("PitFloorLeft", rect(6, -40, 47, 0), PIT),
+        ground("PitFloorRight", rect(55, -40, 70, 0), PIT),
+        ground("ShaftFloor", rect(47, -40, 55, -32), ROCK_DARK),
+        ground("RightWall", rect(70, -40, 74, 82), ROCK_DARK),
+        box("Ledge1", (20, 30), (8, 0.8), PIT_LEDGE, angle=-8),
+        box("Ledge2", (62, 22), (8, 0.8), PIT_LEDGE, angle=8),
+        key("Key", (30, 44), "Trapdoor:MovingBlockRb"), key("Key2", (36, 36), "Trapdoor:MovingBlockRb"),
+        *piston("Trapdoor", (51, -0.3), (-7.5, 0), seconds=0.4, cycled=False, state="stopped", scale=(0.8, 3.4),
+                angle=90),
+        shock("Shock1", (51, -10), damage=(13, 18)), shock("Shock2", (51, -20), damage=(13, 18)),
+        kicker("ShaftKicker", (51, -31.4), force=34, kicks=1, spread=10, damage=(13, 18)),
+        *[item("Spike", "Spike%d" % i, (10 + 3.4 * i, 0.6)) for i in range(1, 10)],
+        *[item("Spike", "Spike%d" % i, (57 + 3.4 * (i - 10), 0.6)) for i in range(10, 14)],
+        zone("SpikeZoneLeft", (27, 3), (38, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 10)],
+             limit=1),
+        zone("SpikeZoneRight", (62, 3), (14, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(10, 14)],
+             limit=1),
+        *bomb_row("ShaftBombs", 48.4, -31.4, 2, spacing=5.2, force=40, damage=(13, 18)),
+        *coins((16, 50), (30, 30), (62, 34), (51, -26), (40, 12)),
+        backdrop(camera, "#5B4B6E", "#50425F", 0, seed=8, clouds=0, stars=30),
+    ]
+    return level("Spike Pit", top, camera, (10, 46, 66, 66), "#4E3F5E", children,
+                 restart=[call("Trapdoor:MovingBlockRb", "InstantlyBack")])
+
+
+def level_catapults():
+    """Kickers throw the figure from step to step past bumpers, and from the last step against the end wall."""
+    top = 50
+    camera = (-18, -28, 104, 64)  # what the camera may show; the backdrop fills it
+    children = [
+        plateau(6, top, bottom=-30, colour=SAND),
+        ground("Step1", rect(6, -30, 34, 26), SAND_DARK),
+        ground("Step2", rect(34, -30, 62, 10), SAND),
+        ground("Floor", rect(62, -30, 100, -12), SAND_DARK),
+        ground("EndWall", rect(100, -30, 104, 64), STONE_DARK),
+        floor_kicker("Catapult1", (24, 26.6), 4, force=60, tilt=35),
+        floor_kicker("Catapult2", (27, 26.6), 4, force=60, tilt=35),
+        floor_kicker("Catapult3", (44, 10.6), 4, force=64, tilt=35),
+        floor_kicker("Catapult4", (50, 10.6), 4, force=64, tilt=35),
+        floor_kicker("Catapult5", (56, 10.6), 4, force=64, tilt=35),
+        floor_kicker("Catapult6", (76, -11.4), 4, force=68, tilt=30),
+        floor_kicker("Catapult7", (84, -11.4), 4, force=68, tilt=30),
+        pinball("PinBall1", (34, 36), hits=2, force=24), pinball("PinBall2", (58, 28), hits=2, force=24),
+        pinball("PinBall3", (70, 14), hits=2, force=24), pinball("PinBall4", (90, 20), hits=2, force=24),
+        *coins((18, 34), (46, 22), (70, -4), (90, 30)),
+        backdrop(camera, "#F0C27A", "#E0AA5E", -12, seed=9, sun_at=(90, 56), sun_colour="#FFF4C0",
+                 towers=((70, 8, 30), (82, 6, 38), (94, 7, 26)), tower_colour="#EBB56C", window="#F0C27A"),
+    ]
+    return level("Catapults", top, camera, (10, 38, 90, 58), "#FFD9A0", children)
+
+
+def level_storm():
+    """A high cliff under two bomb rains; at its foot a kicker throws the figure along a chain of bombs."""
+    top = 90
+    camera = (-18, -6, 94, 104)  # what the camera may show; the backdrop fills it
+    children = [
+        plateau(6, top, bottom=-10, colour=STONE),
+        ground("Floor", rect(6, -10, 90, 0), STONE_DARK),
+        ground("EndWall", rect(90, -10, 94, 104), STONE_DARK),
+        box("Ledge1", (18, 60), (8, 0.8), STONE, angle=-10),
+        box("Ledge2", (40, 34), (10, 0.8), STONE, angle=12),
+        # The rains and the chain wait beyond the foot of the cliff: a bomb that goes off under a
+        # falling figure would stop it before it lands.
+        rain("RainHigh", (76, 70), 24, frequency=0.4, amount=18),
+        rain("RainLow", (74, 30), 28, frequency=0.3, amount=24),
+        floor_kicker("FootKicker", (58, 0.6), 18, force=150, tilt=85),
+        *bomb_row("Chain", 68, 0.6, 14, spacing=1.5, force=44, damage=(9, 12.5)),
+        *bomb_row("Stack", 24, 2.0, 6, spacing=1.5, force=44, damage=(9, 12.5)),
+        box("Shelf", (27.75, 1.2), (9, 0.4), STONE),
+        *coins((16, 70), (36, 50), (60, 24), (80, 8)),
+        backdrop(camera, "#6F7B88", "#5F6A76", 2, seed=10, cloud_colour="#4B535ECC", clouds=8),
+    ]
+    return level("Storm", top, camera, (24, 50, 86, 80), "#7F8C99", children)
+
+
+def level_tower():
+    """Down a tall tower: crumbling floors, pistons from the walls, bows; at the foot a kicking floor
+    throws the figure against the vault door, or into the vault of bombs once a key has opened it."""
+    top = 110
+    camera = (-18, -6, 84, 124)  # what the camera may show; the backdrop fills it
+    children = [
+        plateau(6, top, bottom=-10, colour=STONE),
+        panel("TowerInside", 8, 0, 40, 124, "#B4B8C2", slits=5, slit_colour="#93B5D6"),
+        ground("TowerLeft", rect(6, -10, 8, 104), STONE_DARK),
+        ground("TowerRight", rect(40, 4, 42, 124), STONE_DARK),
+        ground("Bottom", rect(8, -10, 80, 0), STONE),
+        ground("EndWall", rect(80, -10, 84, 124), STONE_DARK),
+        *[item("FallingBlock", "Floor%d" % i, (x, y), scale=(3, 1)) for i, (x, y) in
+          enumerate([(24, 96), (20, 76), (28, 56), (22, 36)], start=1)],
+        *piston("PistonA", (9.5, 86), (12, 0), seconds=0.35, delay=0.2, scale=(1.6, 1.4)),
+        *piston("PistonB", (38.5, 66), (-12, 0), seconds=0.35, delay=0.6, scale=(1.6, 1.4)),
+        *piston("PistonC", (9.5, 46), (12, 0), seconds=0.35, delay=0.4, scale=(1.6, 1.4)),
+        shooter("Bow1", (39.5, 100), angle=180, interval=(0.6, 1.0), speed=12),
+        shooter("Bow2", (8.5, 60), angle=0, interval=(0.6, 1.0), speed=12),
+        # Either key opens the vault: the one on the way down, or the door's own at the foot of the tower.
+        key("Key", (33, 30), "VaultDoor/Door:MovingBlockRb"),
+        item("KeyDoor", "VaultDoor", (41, 2)),
+        *bomb_row("Vault", 48, 0.6, 16, spacing=1.7, force=30),
+        floor_kicker("VaultKicker", (24, 0.6), 30, force=150, tilt=70),
+        *coins((24, 104), (30, 70), (14, 40), (70, 8)),
+        backdrop(camera, "#93B5D6", "#7FA2C4", 4, seed=11, sun_at=(66, 112),
+                 towers=((50, 5, 60), (62, 6, 80), (74, 4, 46), (-10, 5, 70))),
+    ]
+    return level("Tower", top, camera, (44, 20, 78, 110), "#A7C7E7", children,
+                 restart=[call("VaultDoor/Door:MovingBlockRb", "InstantlyBack")])
+
+
+def level_abyss():
+    """The deepest drop: bumpers and bows on the way down, a funnel into a shaft where kickers throw
+    the figure from ledge to ledge against the walls, and a last kicker among bombs at the bottom."""
+    top = 105
+    shaft_x, shaft_top, stages, spacing = 44, 50, 6, 6.5
+    shaft = kicker_shaft("Shaft", shaft_x, shaft_top, stages, force=170, spacing=spacing, colour=ROCK_DARK,
+                         pad_colour=ROCK)
+    floor = shaft_top - spacing * stages - 4
+    camera = (-18, floor - 2, 104, 124)  # what the camera may show; the backdrop fills it
+    children = [
+        plateau(6, top, bottom=floor - 6, colour=ROCK_DARK),
+        ground("FunnelLeft", [[6, floor - 6], [6, 80], [44, shaft_top], [42, shaft_top - 2], [42, floor - 6]], ROCK,
+               friction=0.3),
+        ground("FunnelRight", [[58, floor - 6], [58, shaft_top - 2], [56, shaft_top], [104, 88], [104, floor - 6]],
+               ROCK, friction=0.3),
+        ground("ShaftFloor", rect(42, floor - 6, 58, floor), ROCK_DARK),
+        ground("LavaGlow", rect(44, floor - 0.4, 56, floor), LAVA),
+        *shaft,
+        *[pinball("PinBall%d" % i, p, hits=2, force=24) for i, p in
+          enumerate([(26, 94), (40, 82), (70, 76), (84, 92)], start=1)],
+        shooter("Bow1", (99, 96), angle=200, interval=(0.5, 0.9), speed=14),
+        rain("Rain", (50, 70), 12, frequency=0.4, amount=10),
+        floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=170, tilt=-20),
+        *bomb_row("FloorBombs", 46, floor + 0.6, 2, spacing=8, force=30, damage=(9, 12)),
+        *coins((20, 104), (40, 72), (50, 44), (50, 14), (78, 86), amount=100),
+        backdrop(camera, "#5A3450", "#4A2A42", 50, seed=12, clouds=0, stars=50,
+                 sun_at=(80, 112), sun_colour="#FF9A6B"),
+    ]
+    return level("Abyss", top, camera, (44, 56, 56, 90), "#3A2340", children)
+
+
+LEVELS = [
+    ("00_Stairs", level_stairs),
+    ("01_Drop", level_drop),
+    ("02_Ramps", level_ramps),
+    ("03_Pinball", level_pinball),
+    ("04_Minefield", level_minefield),
+    ("05_SpikePit", level_spike_pit),
+    ("06_Catapults", level_catapults),
+    ("07_Storm", level_storm),
+    ("08_Gauntlet", level_gauntlet),
+    ("09_Platforms", level_platforms),
+    ("10_Tower", level_tower),
+    ("11_Abyss", level_abyss),
+]
+
+
+def main():
+    folder = os.path.join(ROOT, "Levels")
+    shutil.rmtree(folder, ignore_errors=True)
+    failures = []
+    for file_name, make in LEVELS:
+        lvl = make()
+        try:
+            check_teleport_area(lvl)
+        except ValueError as e:
+            failures.append(str(e))
+        write("Levels/%s.json" % file_name, lvl)
+    if failures:
+        sys.exit("\n".join(failures))
+
+
+if __name__ == "__main__":
+    main()
