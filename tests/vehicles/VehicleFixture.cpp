@@ -31,10 +31,11 @@ void VehicleFixture::TearDown() {
   host.reset();
 }
 
-void VehicleFixture::Place(int vehicle, int level) {
+void VehicleFixture::Place(int vehicle, int level, int pose) {
   PushRequest request;
   request.level = level;
   request.vehicle = vehicle;
+  request.pose = pose;
   std::string error;
   ASSERT_TRUE(ChooseLevelAndSubject(*host, request, /*anyLevel=*/true, error)) << error;
   launches = 0;

@@ -26,7 +26,10 @@ class Template;
 class VehicleFixture : public ::testing::Test {
  public:
   static constexpr double kFrame = 1.0 / 60.0;
-  enum Vehicle { Figure = 0, Cart = 1, Buggy = 2, Jetpack = 3, Slingshot = 4, Dynamite = 5, Saucer = 6, Spinner = 7 };
+  enum Vehicle {
+    Figure = 0, Cart = 1, Buggy = 2, Jetpack = 3, Slingshot = 4, Dynamite = 5, Saucer = 6, Spinner = 7,
+    Motorbike = 8, Balloon = 9, Rocket = 10, PowderKeg = 11, Catapult = 12
+  };
 
  protected:
   void SetUp() override { StartGame(); }
@@ -34,8 +37,8 @@ class VehicleFixture : public ::testing::Test {
 
   /// A fresh game (the seed is set first, so a run repeats exactly).
   void StartGame(unsigned seed = 7);
-  /// Chooses `level` and places `vehicle` on it, as the menus do.
-  void Place(int vehicle, int level = 0);
+  /// Chooses `level` and places `vehicle` (in `pose`, or its first) on it, as the menus do.
+  void Place(int vehicle, int level = 0, int pose = -1);
   /// Places `vehicle` from its template with `edit` applied to the template's JSON first.
   void PlaceEdited(int vehicle, const std::function<void(hurtle::Data&)>& edit, int level = 0);
 

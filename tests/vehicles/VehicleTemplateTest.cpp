@@ -11,8 +11,12 @@
 #include "Scripts/GameManager.h"
 #include "Scripts/Subjects/SubjectSettings.h"
 #include "Scripts/Vehicle Additions/BowShooter.h"
+#include "platform/core/Layers.h"
 #include "platform/data/Resources.h"
 #include "platform/data/Template.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Image.h"
 #include "tests/vehicles/VehicleFixture.h"
@@ -28,10 +32,13 @@ TEST_F(VehicleTemplateTest, EveryVehicleIsInTheCatalogueWithItsControlScheme) {
     int vehicle;
     const char* name;
     const char* control;
-  } cases[] = {{Buggy, "Buggy", "controllableVehicle"}, {Jetpack, "Jetpack", "joystick"},
-               {Slingshot, "Slingshot", "empty"},       {Dynamite, "Dynamite", "empty"},
-               {Saucer, "Saucer", "fireButton"},        {Spinner, "Spinner", "fireButton"}};
-  ASSERT_GE(gm().SubjectsAmount(), 8);
+  } cases[] = {{Buggy, "Buggy", "controllableVehicle"},     {Jetpack, "Jetpack", "joystick"},
+               {Slingshot, "Slingshot", "empty"},           {Dynamite, "Dynamite", "empty"},
+               {Saucer, "Saucer", "fireButton"},            {Spinner, "Spinner", "fireButton"},
+               {Motorbike, "Motorbike", "controllableVehicle"}, {Balloon, "Balloon", "joystick"},
+               {Rocket, "Rocket", "fireButton"},            {PowderKeg, "Powder keg", "empty"},
+               {Catapult, "Catapult", "empty"}};
+  ASSERT_GE(gm().SubjectsAmount(), 13);
   for (const Case& c : cases) {
     const Template& pose = *gm().allPosesList.at(c.vehicle).at(0);
     EXPECT_EQ(SubjectSettings::StringFieldOf(pose, "vehicleName"), c.name);
@@ -76,6 +83,30 @@ TEST_F(VehicleTemplateTest, ATemplateWithoutARequiredPieceIsRefusedNamingTheTemp
   }
 }
 
+// The flat start of every level, every pose: nothing of the subject reaches below the ground it is
+// placed on (a body placed inside the ground is shot out of it at the launch).
+TEST_F(VehicleTemplateTest, EveryPoseStandsOnTheStartOfEveryLevelWithoutSinkingIntoIt) {
+  const unsigned ground = Layers::Mask({"Level"});
+  const int levels = gm().LevelsAmount(), vehicles = gm().SubjectsAmount();
+  ASSERT_GT(levels, 0);
+  for (int level = 0; level < levels; ++level) {
+    for (int vehicle = 0; vehicle < vehicles; ++vehicle) {
+      const int poses = static_cast<int>(gm().allPosesList.at(vehicle).size());
+      for (int pose = 0; pose < poses; ++pose) {
+        SCOPED_TRACE(fmt::format("level {} vehicle {} pose {}", level, vehicle, pose));
+        Place(vehicle, level, pose);
+        const Vec2 start = subject().transform().position().xy();
+        const RaycastHit floor = PhysicsWorld::Find(scene())->Raycast(start + Vec2{0, 0.5f}, {0, -1}, 3, ground);
+        ASSERT_TRUE(floor) << "no ground under the start point";
+        for (const Collider* c : subject().GetComponentsInChildren<Collider>()) {
+          if (c->isTrigger()) continue;
+          EXPECT_GE(c->bounds().min.y, floor.point.y - 0.02f) << c->object().Path() << " reaches into the ground";
+        }
+      }
+    }
+  }
+}
+
 // Plays one push of `vehicle` on level 0 through its own control and waits for the statistic window.
 class PushTest : public VehicleFixture, public ::testing::WithParamInterface<int> {
  protected:
@@ -88,11 +119,13 @@ class PushTest : public VehicleFixture, public ::testing::WithParamInterface<int
   void Play(int vehicle) {
     switch (vehicle) {
       case Buggy:
+      case Motorbike:
         Key("Right", true);
         GameSeconds(2.5);
         Key("Right", false);
         break;
-      case Jetpack: {
+      case Jetpack:
+      case Balloon: {
         JoystickCanvas& stick = *gm()._canvasJoystick->GetComponentInChildren<JoystickCanvas>(true);
         GameSeconds(0.3);
         const Vec2 c = stick._joystick->transform().position().xy();
@@ -101,7 +134,8 @@ class PushTest : public VehicleFixture, public ::testing::WithParamInterface<int
         TouchUp(0, c);
         break;
       }
-      case Slingshot: {
+      case Slingshot:
+      case Catapult: {
         GameSeconds(BowShooter::kStartPause + 0.1);
         const Vec2 grip = Part("Grip").transform().position().xy();
         TouchDown(0, ScreenOf(grip));
@@ -113,8 +147,9 @@ class PushTest : public VehicleFixture, public ::testing::WithParamInterface<int
         break;
       }
       case Dynamite:
+      case PowderKeg:
         for (Vec2 off : {Vec2{-1.3f, -0.3f}, Vec2{-1.0f, 0.2f}, Vec2{-0.8f, -0.4f}}) {
-          const Vec2 at = Body("Crate").position() + off;
+          const Vec2 at = Body(vehicle == Dynamite ? "Crate" : "Keg").position() + off;
           TouchDown(0, ScreenOf(at));
           Frame();
           TouchUp(0, ScreenOf(at));
@@ -144,13 +179,16 @@ TEST_P(PushTest, EndsThePushWithinSecondsThroughItsOwnControl) {
 }
 
 std::string VehicleName(const ::testing::TestParamInfo<int>& info) {
-  static const char* const names[] = {"Figure", "Cart", "Buggy", "Jetpack", "Slingshot", "Dynamite", "Saucer", "Spinner"};
+  static const char* const names[] = {"Figure", "Cart",    "Buggy",  "Jetpack",   "Slingshot", "Dynamite", "Saucer",
+                                      "Spinner", "Motorbike", "Balloon", "Rocket", "PowderKeg", "Catapult"};
   return names[info.param];
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, PushTest,
                          ::testing::Values(VehicleFixture::Buggy, VehicleFixture::Jetpack, VehicleFixture::Slingshot,
-                                           VehicleFixture::Dynamite, VehicleFixture::Saucer, VehicleFixture::Spinner),
+                                           VehicleFixture::Dynamite, VehicleFixture::Saucer, VehicleFixture::Spinner,
+                                           VehicleFixture::Motorbike, VehicleFixture::Balloon, VehicleFixture::Rocket,
+                                           VehicleFixture::PowderKeg, VehicleFixture::Catapult),
                          VehicleName);
 
 }  // namespace

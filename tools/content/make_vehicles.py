@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes the vehicles that launch or move themselves, each as the templates of one catalogue folder:
 
-    02 Buggy      driven with the four hold buttons (ControllableVehicle)
-    03 Jetpack    thrust with the joystick (RocketEngine, JetpackConnectionTester, JetpackExplosion)
+    02 Buggy      driven with the four hold buttons (ControllableVehicle); driving or hunched
+    03 Jetpack    thrust with the joystick (RocketEngine, JetpackConnectionTester, JetpackExplosion);
+                  standing or kneeling
     04 Slingshot  pulled and let go (BowShooter)
-    05 Dynamite   blown away by taps (DynamiteClicker; its charge is Subjects/05/Parts/DynamiteBlast)
+    05 Dynamite   blown away by taps (DynamiteClicker; its charge is Subjects/05/Parts/DynamiteBlast);
+                  sitting or crouching on the crate
     06 Saucer     fire button; teleports the figure (Teleport)
     07 Spinner    fire button; spins, then flies apart after 2 s (RotateVehicle, CameraDistance,
                   ActionInTime with a JointBreaker)
@@ -15,6 +17,7 @@ parts and hinge order as the reference figure.
     python3 tools/content/make_vehicles.py     # rewrites assets/Resources/Subjects/02 to 07
 """
 
+import math
 import os
 import shutil
 import sys
@@ -85,6 +88,15 @@ def with_vehicle(subject_data, vehicle_path):
     return subject_data
 
 
+def write_catalogue(first, last, files):
+    """Empties the catalogue folders first..last (so a renamed pose leaves nothing behind), then writes
+    each (path, template)."""
+    for n in range(first, last + 1):
+        shutil.rmtree(os.path.join(ROOT, "Subjects", "%02d" % n), ignore_errors=True)
+    for path, data in files:
+        write(path, data)
+
+
 def no_push():
     return {"_partsForPushing": [], "_forceMultiplier": 0}
 
@@ -93,6 +105,10 @@ def no_push():
 
 DRIVING = dict(SITTING, UpperTorso=100, Head=95, UpperArmBack=-15, LowerArmBack=5, UpperArmFront=-10,
                LowerArmFront=8, UpperLegBack=6, LowerLegBack=-28, UpperLegFront=4, LowerLegFront=-25)
+# Bent low over the wheel, racing: the weight forward keeps the nose down.
+HUNCHED = dict(DRIVING, LowerTorso=82, UpperTorso=48, Head=58, UpperArmBack=-40, LowerArmBack=-20,
+               UpperArmFront=-35, LowerArmFront=-15)
+BUGGY_HIT, BUGGY_BREAK = "buggy_hit_01", "buggy_break_01"
 
 
 def buggy():
@@ -100,20 +116,20 @@ def buggy():
     wheels = []
     for name, x in (("WheelBack", -0.95), ("WheelFront", 0.95)):
         wheels.append(part(name, (x, 0.42), [
-            # Rolling free, the wheels slow down by themselves, so a buggy left alone comes to rest.
-            body(2, angularDrag=2.5),
+            # Rolling free, the wheels keep most of their speed: a buggy rolls on down the slope.
+            body(2, angularDrag=0.3),
             {"type": "CircleCollider", "radius": 0.42, "friction": 1.2},
             sprite("Circle", (0.84, 0.84), WHEEL, 16),
             # The back wheel is the driven one; a hard landing tears either off.
             {"type": "HingeJoint", "connectedBody": chassis, "breakForce": 5200},
-            sounds(),
+            sounds(BUGGY_HIT, BUGGY_BREAK),
         ], children=[deco("Rim", (0, 0), "Circle", (0.42, 0.42), STEEL, 17),
                      deco("Spoke", (0, 0), "Rectangle", (0.7, 0.09), STEEL_DARK, 18)]))
     frame = part("Chassis", (0, 0.74), [
         body(12),
         {"type": "BoxCollider", "size": [2.7, 0.3], "friction": 0.5},
         sprite("Rectangle", (2.7, 0.3), RED, 15, cornerRadius=0.1),
-        sounds(),
+        sounds(BUGGY_HIT, BUGGY_BREAK),
     ], children=[deco("Nose", (1.25, 0.12), "Rectangle", (0.4, 0.18), RED_DARK, 14, cornerRadius=0.06),
                  deco("Headlight", (1.42, 0.14), "Circle", (0.14, 0.14), GOLD, 16),
                  deco("Exhaust", (-1.42, 0.05), "Rectangle", (0.22, 0.08), STEEL_DARK, 14)])
@@ -122,7 +138,7 @@ def buggy():
         {"type": "BoxCollider", "size": [0.12, 0.85]},
         sprite("Rectangle", (0.12, 0.85), STEEL_DARK, 13, cornerRadius=0.04),
         {"type": "FixedJoint", "connectedBody": chassis, "anchor": [0, -0.42], "breakForce": 2600},
-        sounds(),
+        sounds(BUGGY_HIT, BUGGY_BREAK),
     ])
     # Drawn only: the antenna rides on the chassis and wobbles while the buggy waits and drives.
     frame["children"].append({"name": "Antenna", "position": [-1.2, 0.6], "components": [
@@ -132,21 +148,19 @@ def buggy():
     return {"name": "Buggy", "children": [frame, *wheels, roll_bar]}
 
 
-def buggy_subject():
+def buggy_subject(pose_name, pose, pelvis):
     chassis = "Buggy/Chassis:RigidBody"
-    # Belted in: the seat belt, the back against the roll bar and a hand on the wheel.
-    figure = figure_with(DRIVING, (-0.45, 1.02), {
-        "LowerTorso": [holder(chassis, break_force=6000)],
-        "UpperTorso": [holder("Buggy/RollBar:RigidBody", anchor=(0, 0.1), break_force=3000)],
-        "LowerArmFront": [holder(chassis, anchor=(0, 0.15), break_force=1200)],
-    })
+    # A lap belt only: a hard landing throws the driver out. Straps to the roll bar or the wheel kept
+    # a rolled-over driver pinned under the buggy, shaking, and the push never ended.
+    figure = figure_with(pose, pelvis, {"LowerTorso": [holder(chassis, break_force=1200)]})
     return subject(
-        "Buggy", "Buggy", "Driving", "TransportPosition", "controllableVehicle", figure,
+        "Buggy", "Buggy", pose_name, "TransportPosition", "controllableVehicle", figure,
         extra_children=[buggy()], pusher=no_push(),
         root_extra=[
             {"type": "RagdollJointTuner"},
             {"type": "ControllableVehicle", "_leftWheel": "Buggy/WheelBack", "_rightWheel": "Buggy/WheelFront",
              "_engineSound": "engine_loop_01", "_leftPart": "Buggy/WheelBack:RigidBody",
+             # Any harder and the buggy rears up and flips over backwards.
              "_rightPart": "Buggy/WheelFront:RigidBody", "_startMotorSpeed": 300, "_speedMultiplier": 520,
              "_rotateLeftMultiplier": 170, "_rotateRightMultiplier": 170},
         ])
@@ -154,7 +168,7 @@ def buggy_subject():
 
 # ---------------------------------------------------------------- 03 Jetpack
 
-def jetpack():
+def jetpack(at, angle):
     smoke = {"name": "Nozzle", "position": [0, -0.36], "angle": 180, "components": [
         {"type": "ParticleSystem", "playOnAwake": False, "looping": True, "emissionRate": 55,
          "startLifetimeMin": 0.3, "startLifetimeMax": 0.6, "startSpeedMin": 3, "startSpeedMax": 6,
@@ -179,7 +193,7 @@ def jetpack():
         deco("Bell", (0, -0.33), "Polygon", (0, 0), STEEL_DARK, 7,
              points=[[-0.08, 0.04], [0.08, 0.04], [0.13, -0.1], [-0.13, -0.1]]),
     ]}
-    return part("Jetpack", (-0.34, 1.5), [
+    return part("Jetpack", at, [
         body(1.5),
         {"type": "BoxCollider", "size": [0.32, 0.6], "friction": 0.4},
         {"type": "FixedJoint", "connectedBody": "Ragdoll/UpperTorso:RigidBody", "breakForce": 3200},
@@ -188,23 +202,35 @@ def jetpack():
         # References are paths from the subject's root.
         {"type": "JetpackExplosion", "_jetpackConnectionTester": "Jetpack:JetpackConnectionTester",
          "_timeAfterDisconnectionToExplode": 1.0, "_explosionAnimator": "Jetpack:Animator", "_bombObject": "Jetpack/Tank",
-         "_explosionObject": "Jetpack/Blast", "_explosionSoundName": "explosion_01", "_explosionRadius": 3.5,
+         "_explosionObject": "Jetpack/Blast", "_explosionSoundName": "jetpack_blast_01", "_explosionRadius": 3.5,
          "_explosionForce": 13, "_minDamage": 9, "_maxDamage": 14, "_applyExplosionMask": EXPLOSION_MASK},
-        sounds(),
-    ], children=[tank, smoke, blast])
+        sounds("jetpack_hit_01", "jetpack_break_01"),
+    ], angle=angle, children=[tank, smoke, blast])
 
 
-def jetpack_subject():
+def on_the_back(figure, offset=(-0.34, -0.03)):
+    """Where a pack strapped to the upper torso sits: `offset` in the torso's own axes."""
+    for p in figure["children"]:
+        if p["name"] == "UpperTorso":
+            (x, y), a = p["position"], p["angle"]
+            c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
+            return (round(x + offset[0] * c - offset[1] * s, 4), round(y + offset[0] * s + offset[1] * c, 4)), a
+    raise KeyError("UpperTorso")
+
+
+def jetpack_subject(pose_name, pose, pelvis):
+    figure = build_figure(pose, pelvis)
     return with_vehicle(subject(
-        "Jetpack", "Jetpack", "Standing", "RagdollPosition", "joystick", build_figure(STANDING, (0, 0.92)),
-        extra_children=[jetpack()], pusher=no_push(),
+        "Jetpack", "Jetpack", pose_name, "RagdollPosition", "joystick", figure,
+        extra_children=[jetpack(*on_the_back(figure))], pusher=no_push(),
         root_extra=[
             {"type": "RagdollJointBlocker", "_jointsBlockTime": 0.6},
             # After the subject settings, so the fill bar it shows is not hidden again by them.
             {"type": "RocketEngine", "_forcePoints": ["Ragdoll/UpperTorso:RigidBody", "Jetpack:RigidBody"],
              "_jetpackConnectionTester": "Jetpack:JetpackConnectionTester",
              "_jetpackExplosion": "Jetpack:JetpackExplosion", "_particleEngineSmoke": "Jetpack/Nozzle:ParticleSystem",
-             "_forceMultilplier": 3.4, "_timeFuel": 3.5, "_compensateGravity": True, "_compensateAmount": 2,
+             # Sideways thrust a quarter of the upward one: enough to steer, not to leave the level.
+             "_forceMultilplier": 4.6, "_timeFuel": 2.5, "_compensateGravity": True, "_compensateAmount": 4,
              "_engineSound": "rocket_loop_01", "_startVolume": 0.7},
         ]), "Jetpack")
 
@@ -230,7 +256,7 @@ def slingshot():
         body(4),
         {"type": "BoxCollider", "size": [0.8, 0.18], "friction": 0.8},
         sprite("Rectangle", (0.8, 0.18), "#5B3A1E", 29, cornerRadius=0.08),
-        sounds("wood_hit_01"),
+        sounds("slingshot_hit_01"),
     ], tag="DeviceFlying")
     grip = {"name": "Grip", "tag": "PressPosition", "layer": "PressZone", "position": [0, 2.35], "components": [
         {"type": "CircleCollider", "radius": 1.1, "isTrigger": True}]}
@@ -258,33 +284,43 @@ def slingshot_subject():
             {"type": "LineRenderer", "useWorldSpace": True, "startWidth": 1, "endWidth": 0.1, "sortingOrder": 70},
             {"type": "Animator", "graph": "SlingshotHint"},
             {"type": "BowShooter", "_rigidbodyToShoot": "Pouch:RigidBody", "_textTake": "Hint/Text",
-             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 90, "_shotSound": "bow_01"},
+             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 45, "_shotSound": "bow_01"},
         ])
     return with_vehicle(data, "Pouch")
 
 
 # ---------------------------------------------------------------- 05 Dynamite
 
+def blast_children(stick, flash_size, fire=None, smoke=None, stick_shown=False):
+    """What the DynamiteBlast animation plays: the charge itself ("Stick", shrunk away as it goes
+    off), a flash, a burst of fire and a puff of smoke; `fire` and `smoke` change the particles."""
+    burst = {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "emissionRate": 0,
+             "startLifetimeMin": 0.25, "startLifetimeMax": 0.6, "startSpeedMin": 5, "startSpeedMax": 11,
+             "startSizeMin": 0.3, "startSizeMax": 0.7, "startColor": "#FF9A2E", "coneAngle": 180, "drag": 3,
+             "colorOverLifetime": {"colors": [["#FFE9A0", 0], ["#FF5A1E", 0.5], ["#5A1E0A", 1]],
+                                   "alphas": [[1, 0], [0, 1]]},
+             "sizeOverLifetime": [[0, 1], [1, 0.3]], "maxParticles": 60, "sortingOrder": 51}
+    puff = {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "emissionRate": 0,
+            "startLifetimeMin": 0.5, "startLifetimeMax": 0.9, "startSpeedMin": 1, "startSpeedMax": 3,
+            "startSizeMin": 0.6, "startSizeMax": 1.2, "startColor": "#5A5A5A", "coneAngle": 180, "drag": 1.5,
+            "gravityModifier": -0.08, "shapeRadius": 0.4,
+            "colorOverLifetime": {"colors": [["#808080", 0], ["#303030", 1]], "alphas": [[0.8, 0], [0, 1]]},
+            "sizeOverLifetime": [[0, 0.6], [1, 1.4]], "maxParticles": 30, "sortingOrder": 49}
+    burst.update(fire or {})
+    puff.update(smoke or {})
+    charge = {"name": "Stick", "children": stick}
+    if not stick_shown:
+        charge["scale"] = [0, 0]
+    return [charge,
+            {"name": "Flash", "scale": [0, 0], "components": [sprite("Circle", (flash_size, flash_size), "#FFD27A", 52)]},
+            {"name": "Fire", "components": [burst]},
+            {"name": "Smoke", "components": [puff]}]
+
+
 def dynamite_blast():
-    fire = {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "emissionRate": 0,
-            "startLifetimeMin": 0.25, "startLifetimeMax": 0.6, "startSpeedMin": 5, "startSpeedMax": 11,
-            "startSizeMin": 0.3, "startSizeMax": 0.7, "startColor": "#FF9A2E", "coneAngle": 180, "drag": 3,
-            "colorOverLifetime": {"colors": [["#FFE9A0", 0], ["#FF5A1E", 0.5], ["#5A1E0A", 1]], "alphas": [[1, 0], [0, 1]]},
-            "sizeOverLifetime": [[0, 1], [1, 0.3]], "maxParticles": 60, "sortingOrder": 51}
-    smoke = {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "emissionRate": 0,
-             "startLifetimeMin": 0.5, "startLifetimeMax": 0.9, "startSpeedMin": 1, "startSpeedMax": 3,
-             "startSizeMin": 0.6, "startSizeMax": 1.2, "startColor": "#5A5A5A", "coneAngle": 180, "drag": 1.5,
-             "gravityModifier": -0.08, "shapeRadius": 0.4,
-             "colorOverLifetime": {"colors": [["#808080", 0], ["#303030", 1]], "alphas": [[0.8, 0], [0, 1]]},
-             "sizeOverLifetime": [[0, 0.6], [1, 1.4]], "maxParticles": 30, "sortingOrder": 49}
-    return {"name": "DynamiteBlast", "components": [{"type": "Animator", "graph": "DynamiteBlast"}], "children": [
-        {"name": "Stick", "scale": [0, 0], "children": [
-            deco("Paper", (0, 0), "Rectangle", (0.22, 0.6), RED, 50, cornerRadius=0.05),
-            deco("Spark", (0.04, 0.36), "Circle", (0.14, 0.14), GOLD, 51)]},
-        {"name": "Flash", "scale": [0, 0], "components": [sprite("Circle", (1, 1), "#FFD27A", 52)]},
-        {"name": "Fire", "components": [fire]},
-        {"name": "Smoke", "components": [smoke]},
-    ]}
+    return {"name": "DynamiteBlast", "components": [{"type": "Animator", "graph": "DynamiteBlast"}],
+            "children": blast_children([deco("Paper", (0, 0), "Rectangle", (0.22, 0.6), RED, 50, cornerRadius=0.05),
+                                        deco("Spark", (0.04, 0.36), "Circle", (0.14, 0.14), GOLD, 51)], 1)}
 
 
 def crate():
@@ -294,30 +330,35 @@ def crate():
         body(5),
         {"type": "BoxCollider", "size": [1.1, 0.9], "friction": 0.7},
         sprite("Rectangle", (1.1, 0.9), CART_WOOD, 10, cornerRadius=0.06),
-        sounds("wood_hit_01"),
+        sounds("crate_hit_01"),
     ], children=[deco("Band", (0, 0.3), "Rectangle", (1.1, 0.1), CART_WOOD_DARK, 11), *sticks,
                  deco("Fuse", (0.05, 0.34), "Rectangle", (0.05, 0.25), "#303030", 11, angle=-25)])
 
 
-def dynamite_subject():
-    figure = figure_with(SITTING, (0.2, 1.07), {"LowerTorso": [holder("Crate:RigidBody", break_force=1200)]})
-    counter = {"name": "Counter", "position": [0, 3], "components": [
+def tap_subject(name, vehicle_name, pose_name, figure, vehicle, hint_text, hint_y, clicker):
+    """A subject blown away by taps: the vehicle, the charge counter and its hint above it."""
+    counter = {"name": "Counter", "position": [0, round(hint_y - 0.3, 4)], "components": [
         {"type": "WorldText", "text": "", "color": GOLD, "size": 0.7, "sortingOrder": 85}]}
-    hint = {"name": "Hint", "position": [0, 3.3], "components": [
-        {"type": "WorldText", "text": "Tap near the crate: 3 charges", "color": "#FFFFFF", "size": 0.4,
-         "sortingOrder": 80}]}
+    hint = {"name": "Hint", "position": [0, hint_y], "components": [
+        {"type": "WorldText", "text": hint_text, "color": "#FFFFFF", "size": 0.4, "sortingOrder": 80}]}
     data = subject(
-        "Dynamite", "Dynamite", "Sitting", "TransportPosition", "empty", figure,
-        extra_children=[crate(), counter, hint], pusher=no_push(),
+        name, vehicle_name, pose_name, "TransportPosition", "empty", figure,
+        extra_children=[vehicle, counter, hint], pusher=no_push(),
         root_extra=[
             {"type": "RagdollJointTuner"},
             {"type": "Animator", "graph": "DynamiteCounter"},
-            {"type": "DynamiteClicker", "_templateExplosion": "Subjects/05/Parts/DynamiteBlast",
-             "_textObject": "Counter", "_labelText": "Counter:WorldText", "_explosionsAmount": 3,
-             "_explosionSoundName": "dynamite_01", "_explosionRadius": 4.5, "_explosionForce": 26,
-             "_minDamage": 4, "_maxDamage": 10, "_applyExplosionMask": EXPLOSION_MASK},
+            {"type": "DynamiteClicker", "_textObject": "Counter", "_labelText": "Counter:WorldText",
+             "_applyExplosionMask": EXPLOSION_MASK, **clicker},
         ])
-    return with_vehicle(data, "Crate")
+    return with_vehicle(data, vehicle["name"])
+
+
+def dynamite_subject(pose_name, pose, pelvis):
+    figure = figure_with(pose, pelvis, {"LowerTorso": [holder("Crate:RigidBody", break_force=1200)]})
+    return tap_subject("Dynamite", "Dynamite", pose_name, figure, crate(), "Tap near the crate: 3 charges", 3.3, {
+        "_templateExplosion": "Subjects/05/Parts/DynamiteBlast", "_explosionsAmount": 3,
+        "_explosionSoundName": "dynamite_01", "_explosionRadius": 4.5, "_explosionForce": 32,
+        "_minDamage": 4, "_maxDamage": 10})
 
 
 # ---------------------------------------------------------------- 06 Saucer
@@ -335,7 +376,7 @@ def saucer():
         body(6, gravityScale=0),
         {"type": "CapsuleCollider", "size": [2.7, 0.42], "direction": "Horizontal"},
         {"type": "Animator", "graph": "UfoAttack"},
-        sounds(),
+        sounds("saucer_hit_01"),
     ], children=[hull, beam])
 
 
@@ -343,8 +384,8 @@ def saucer_subject():
     data = subject(
         "Saucer", "Saucer", "Standing", "TransportPosition", "fireButton", build_figure(STANDING, (0, 0.92)),
         extra_children=[saucer()], pusher=no_push(),
-        root_extra=[{"type": "Teleport", "_ufoAnimator": "Saucer:Animator", "_basePushForce": 9,
-                     "_baseRotationForce": 0.6}])
+        root_extra=[{"type": "Teleport", "_ufoAnimator": "Saucer:Animator", "_basePushForce": 42,
+                     "_baseRotationForce": 2}])
     return with_vehicle(data, "Saucer")
 
 
@@ -357,7 +398,7 @@ def spinner():
         {"type": "CircleCollider", "radius": 1.0, "friction": 0.9},
         sprite("Circle", (2.0, 2.0), "#3A6EA5", 8),
         {"type": "Animator", "graph": "SpinnerLights"},
-        sounds("wood_hit_01", "whoosh_01"),
+        sounds("spinner_hit_01", "whoosh_01"),
     ], children=[deco("Inner", (0, 0), "Circle", (1.6, 1.6), "#5B8FC7", 9),
                  deco("SpokeA", (0, 0), "Rectangle", (1.7, 0.12), "#2C4F78", 10),
                  deco("SpokeB", (0, 0), "Rectangle", (1.7, 0.12), "#2C4F78", 10, angle=90),
@@ -371,7 +412,7 @@ def spinner():
         # The rider's straps sit on the contraption, so taking it apart frees the rider too.
         holder("Ragdoll/LowerTorso:RigidBody", anchor=(0.1, 0.1), break_force=30000),
         holder("Ragdoll/UpperTorso:RigidBody", anchor=(0.1, 0.1), break_force=30000),
-        sounds("wood_hit_01", "whoosh_01"),
+        sounds("spinner_hit_01", "whoosh_01"),
     ])
     paddles = []
     for name, x, angle in (("PaddleBack", -1.05, 90), ("PaddleFront", 1.05, -90)):
@@ -380,7 +421,7 @@ def spinner():
             {"type": "BoxCollider", "size": [0.7, 0.16], "friction": 0.9},
             sprite("Rectangle", (0.7, 0.16), CART_WOOD_DARK, 13, cornerRadius=0.05),
             {"type": "FixedJoint", "connectedBody": wheel_body, "breakForce": 60000},
-            sounds("wood_hit_01", "whoosh_01"),
+            sounds("spinner_hit_01", "whoosh_01"),
         ], angle=angle))
     firepoint = {"name": "Firepoint", "position": [0.3, 2.6], "angle": -35}
     return {"name": "Spinner", "components": [{"type": "JointBreaker"}],
@@ -395,7 +436,7 @@ def spinner_subject():
                 "_forceMultiplier": 2600},
         root_extra=[
             {"type": "RagdollJointTuner"},
-            {"type": "RotateVehicle", "startRotationSpeed": 45},
+            {"type": "RotateVehicle", "startRotationSpeed": 450},
             {"type": "CameraDistance", "_startOrthographicSize": 5.2},
             {"type": "ActionInTime", "_timeToAction": 2,
              "OnTimer": [{"target": "Spinner:JointBreaker", "op": "BreakJoints"}]},
@@ -404,15 +445,18 @@ def spinner_subject():
 
 
 def main():
-    for n in range(2, 8):
-        shutil.rmtree(os.path.join(ROOT, "Subjects", "%02d" % n), ignore_errors=True)
-    write("Subjects/02/00_Driving.json", buggy_subject())
-    write("Subjects/03/00_Standing.json", jetpack_subject())
-    write("Subjects/04/00_Crouching.json", slingshot_subject())
-    write("Subjects/05/00_Sitting.json", dynamite_subject())
-    write("Subjects/05/Parts/DynamiteBlast.json", dynamite_blast())
-    write("Subjects/06/00_Standing.json", saucer_subject())
-    write("Subjects/07/00_Kneeling.json", spinner_subject())
+    write_catalogue(2, 7, [
+        ("Subjects/02/00_Driving.json", buggy_subject("Driving", DRIVING, (-0.45, 1.02))),
+        ("Subjects/02/01_Hunched.json", buggy_subject("Hunched", HUNCHED, (-0.4, 1.02))),
+        ("Subjects/03/00_Standing.json", jetpack_subject("Standing", STANDING, (0, 0.92))),
+        ("Subjects/03/01_Kneeling.json", jetpack_subject("Kneeling", KNEELING, (0, 0.5))),
+        ("Subjects/04/00_Crouching.json", slingshot_subject()),
+        ("Subjects/05/00_Sitting.json", dynamite_subject("Sitting", SITTING, (0.2, 1.07))),
+        ("Subjects/05/01_Crouching.json", dynamite_subject("Crouching", CROUCH, (-0.1, 1.2))),
+        ("Subjects/05/Parts/DynamiteBlast.json", dynamite_blast()),
+        ("Subjects/06/00_Standing.json", saucer_subject()),
+        ("Subjects/07/00_Kneeling.json", spinner_subject()),
+    ])
 
 
 if __name__ == "__main__":

@@ -695,32 +695,252 @@ def whoosh(rng):
 
 
 # --------------------------------------------------------------------------
+# Vehicle parts: each vehicle knocks, breaks and fires with a voice of its own
+# --------------------------------------------------------------------------
+
+def knock(rng, seconds, partials, click_hz, click_gain, thud_hz, thud_gain, heat=1.0):
+    """A struck body: its resonances, a filtered click for the contact and a low thud."""
+    n = ns(seconds)
+    ring = modes(n, partials, rng)
+    click = mul(bandpass(white(n, rng), click_hz, 0.9), env_exp(n, 0.004))
+    thud = mul(osc("sine", approach(thud_hz, thud_hz * 0.6, n, 0.03), n), env_exp(n, 0.04, 0.001))
+    out = mix(ring, gain(click, click_gain), gain(thud, thud_gain))
+    return finish(drive(out, heat) if heat > 1.0 else out, 0.001, min(0.06, seconds / 5))
+
+
+def splinter(rng, seconds, grains, lo_hz, hi_hz, spread, body_hz, crack_hz):
+    """Something giving way: a burst of grains, a low body and a sharp crack on top."""
+    n = ns(seconds)
+    out = [0.0] * n
+    for _ in range(grains):
+        t = rng.uniform(0.0, spread)
+        m = ns(rng.uniform(0.004, 0.03))
+        grain = mul(bandpass(white(m, rng), rng.uniform(lo_hz, hi_hz), 1.4), env_exp(m, m / SR / 3))
+        place(out, grain, ns(t), 1.3 * math.exp(-t / (spread * 0.5)))
+    body = mul(osc("sine", approach(body_hz, body_hz * 0.45, n, 0.06), n), env_exp(n, 0.09, 0.002))
+    crack = mul(highpass(white(n, rng), crack_hz), env_exp(n, 0.006, 0.0005))
+    return finish(drive(mix(out, gain(body, 0.7), gain(crack, 0.8)), 1.6), 0.001, 0.06)
+
+
+# Struck vehicle parts: seconds, resonances (Hz, decay s, level), click Hz and level, thud Hz and level,
+# drive (1 for none).
+KNOCKS = {
+    # A hollow steel tub: low, boomy and short.
+    "buggy_hit_01": (0.45, [(196, 0.18, 1.0), (523, 0.12, 0.6), (917, 0.08, 0.45), (1460, 0.05, 0.3)],
+        1800, 1.2, 85, 0.9, 1.4),
+    # A thin pressure tank: bright and ringing.
+    "jetpack_hit_01": (0.7, [(880, 0.3, 1.0), (2210, 0.22, 0.7), (3470, 0.14, 0.5), (5020, 0.08, 0.3)],
+        4200, 0.9, 240, 0.3, 1.0),
+    # The big painted wheel: a drum-like boom.
+    "spinner_hit_01": (0.5, [(110, 0.12, 1.0), (176, 0.09, 0.7), (243, 0.06, 0.5), (612, 0.03, 0.3)],
+        900, 0.8, 70, 1.0, 1.3),
+    "motorbike_hit_01": (0.5, [(392, 0.2, 1.0), (1011, 0.14, 0.6), (1705, 0.09, 0.45), (2630, 0.05, 0.3)],
+        3000, 1.3, 130, 0.5, 1.5),
+    # Heavy timber: lower and longer than the cart's knock.
+    "catapult_hit_01": (0.45, [(95, 0.08, 1.0), (240, 0.05, 0.8), (410, 0.035, 0.5), (760, 0.02, 0.3)],
+        1400, 0.6, 60, 1.0, 1.2),
+    # A full barrel: a deep hoop-bound bonk.
+    "keg_hit_01": (0.5, [(82, 0.1, 1.0), (205, 0.07, 0.6), (650, 0.09, 0.4), (1310, 0.06, 0.25)],
+        1100, 0.7, 55, 1.1, 1.3),
+    "rocket_hit_01": (0.6, [(620, 0.22, 1.0), (1570, 0.16, 0.6), (2890, 0.1, 0.4), (4310, 0.06, 0.25)],
+        3500, 1.0, 180, 0.5, 1.3),
+}
+
+# Parts giving way: seconds, grains, grain band (Hz), spread (s), body Hz, crack Hz.
+SPLINTERS = {
+    "buggy_break_01": (0.7, 30, 400, 2600, 0.3, 95, 2500),
+    "motorbike_break_01": (0.6, 24, 1200, 4200, 0.2, 140, 3500),
+    "catapult_break_01": (0.9, 50, 300, 1800, 0.45, 70, 1500),
+    "rocket_break_01": (0.7, 36, 2000, 6000, 0.25, 180, 4500),
+    "jetpack_break_01": (0.5, 20, 2500, 7000, 0.15, 220, 5000),
+}
+
+
+def _register_table(table, build):
+    for name, args in table.items():
+        sound(name)(lambda rng, args=args: build(rng, *args))
+
+
+_register_table(KNOCKS, knock)
+_register_table(SPLINTERS, splinter)
+
+
+@sound("slingshot_hit_01")
+def slingshot_hit(rng):
+    # A leather pouch slapping: mostly contact, hardly any ring.
+    n = ns(0.22)
+    slap = mul(bandpass(white(n, rng), expline(2400, 700, n), 1.1), env_exp(n, 0.025, 0.001))
+    flap = mul(osc("tri", approach(160, 90, n, 0.04), n), env_exp(n, 0.05, 0.002))
+    return finish(mix(slap, gain(flap, 0.6)), 0.001, 0.03)
+
+
+@sound("crate_hit_01")
+def crate_hit(rng):
+    # A packed crate: dull wood with sticks rattling inside.
+    n = ns(0.4)
+    wood = modes(n, [(140, 0.05, 1.0), (330, 0.035, 0.7), (560, 0.02, 0.4)], rng)
+    rattle = [0.0] * n
+    for k in range(5):
+        m = ns(0.03)
+        tick = mul(bandpass(white(m, rng), rng.uniform(1200, 2200), 2.0), env_exp(m, 0.006))
+        place(rattle, tick, ns(0.03 + k * rng.uniform(0.03, 0.05)), 0.6 * 0.7 ** k)
+    return finish(mix(wood, rattle), 0.001, 0.04)
+
+
+@sound("saucer_hit_01")
+def saucer_hit(rng):
+    # Alien alloy: a ring with a pitch that wobbles down.
+    n = ns(0.6)
+    wob = [f * (1 + 0.03 * math.sin(TAU * 9 * i / SR)) for i, f in enumerate(expline(1320, 990, n))]
+    ring = mul(mix(osc("sine", wob, n), gain(osc("sine", [f * 2.76 for f in wob], n), 0.4)), env_exp(n, 0.18, 0.001))
+    click = mul(bandpass(white(n, rng), 5000, 1.0), env_exp(n, 0.003))
+    return finish(mix(ring, gain(click, 0.7)), 0.001, 0.06)
+
+
+@sound("catapult_01")
+def catapult_shot(rng):
+    # A creak as the arm lets go, the swing's whoosh and the thump of the arm on its stop.
+    n = ns(0.9)
+    creak_n = ns(0.18)
+    creak = mul(bandpass(crackle(creak_n, rng, 400), expline(500, 900, creak_n), 4.0),
+                env_points([(0, 0), (0.03, 1), (0.18, 0)], creak_n))
+    swing_n = ns(0.35)
+    shape = [math.sin(math.pi * i / swing_n) for i in range(swing_n)]
+    swing = mul(bandpass(white(swing_n, rng), [300 + 1500 * v * v for v in shape], 1.5), [v ** 2 for v in shape])
+    at = ns(0.42)
+    m = n - at
+    thump = mix(modes(m, [(95, 0.08, 1.0), (240, 0.05, 0.7), (410, 0.03, 0.4)], rng),
+                mul(osc("sine", approach(80, 40, m, 0.05), m), env_exp(m, 0.1, 0.002)))
+    out = place(place(gain(creak, 1.5), swing, ns(0.1), 0.8), thump, at, 1.0)
+    return finish(out, 0.002, 0.08)
+
+
+@sound("nitro_01")
+def nitro(rng):
+    # A hiss that swells into a hollow whump and a roar sweeping up.
+    n = ns(1.0)
+    hiss_n = ns(0.15)
+    hiss = mul(highpass(white(hiss_n, rng), 5000), env_points([(0, 0), (0.14, 1), (0.15, 0)], hiss_n))
+    m = n - hiss_n
+    whump = mul(osc("sine", approach(70, 140, m, 0.1), m), env_exp(m, 0.12, 0.002))
+    roar = mul(bandpass(white(m, rng), expline(400, 3000, m), 1.2), env_points([(0, 0), (0.05, 1), (0.85, 0)], m))
+    return finish(place(gain(hiss, 0.5), drive(mix(whump, gain(roar, 0.9)), 1.6), hiss_n), 0.002, 0.1)
+
+
+@sound("balloon_pop_01")
+def balloon_pop(rng):
+    # A big envelope tearing: a sharp pop, the rip running round it and the cloth flapping down.
+    n = ns(0.9)
+    pop = mul(highpass(white(n, rng), 1200), env_exp(n, 0.012, 0.0005))
+    thump = mul(osc("sine", approach(150, 60, n, 0.03), n), env_exp(n, 0.06, 0.001))
+    rip_n = ns(0.35)
+    rip = mul(bandpass(crackle(rip_n, rng, 900), expline(2500, 900, rip_n), 1.5), env_exp(rip_n, 0.15, 0.005))
+    flap = mul(lowpass(crackle(n, rng, 30), 500), env_points([(0, 0), (0.2, 1), (0.9, 0)], n))
+    out = mix(gain(pop, 1.2), thump, gain(flap, 0.6))
+    return finish(place(out, rip, ns(0.02), 0.9), 0.001, 0.1)
+
+
+@sound("balloon_hit_01")
+def balloon_hit(rng):
+    # Wicker: a soft crunch of many small reeds.
+    n = ns(0.3)
+    out = [0.0] * n
+    for _ in range(25):
+        t = rng.uniform(0.0, 0.08)
+        m = ns(rng.uniform(0.003, 0.012))
+        reed = mul(bandpass(white(m, rng), rng.uniform(1500, 5000), 2.0), env_exp(m, m / SR / 3))
+        place(out, reed, ns(t), math.exp(-t / 0.05))
+    thud = mul(lowpass(white(n, rng), 300), env_exp(n, 0.03, 0.002))
+    return finish(mix(out, gain(thud, 1.2)), 0.001, 0.03)
+
+
+@sound("rope_snap_01")
+def rope_snap(rng):
+    # A taut rope: a twang and the crack of fibres going.
+    n = ns(0.6)
+    twang = mul(pluck(98, n, rng, 0.99, 0.9), env_exp(n, 0.2))
+    crack = mul(highpass(white(n, rng), 3000), env_exp(n, 0.004, 0.0005))
+    fibres = mul(bandpass(crackle(n, rng, 300, env_exp(n, 0.05)), 3500, 1.5), env_exp(n, 0.06))
+    return finish(mix(twang, gain(crack, 1.0), gain(fibres, 0.8)), 0.001, 0.05)
+
+
+@sound("keg_blast_01")
+def keg_blast(rng):
+    # Black powder: a bigger, lower, longer blast than a stick of dynamite, with burning bits.
+    n = ns(1.5)
+    bang = drive(boom(rng, 1.5, 6000, 180, 0.3, 120, 0.6, 70, 0.35), 2.2)
+    embers = mul(bandpass(crackle(n, rng, 90, env_exp(n, 0.6)), 3000, 1.2), env_exp(n, 0.5, 0.2))
+    return finish(mix(bang, gain(embers, 0.5)), 0.001, 0.2)
+
+
+@sound("jetpack_blast_01")
+def jetpack_blast(rng):
+    # A pressure tank going: a tinny bang with a hiss of escaping gas after it.
+    n = ns(1.0)
+    bang = drive(boom(rng, 1.0, 8000, 500, 0.12, 220, 0.2, 130, 0.08), 1.9)
+    hiss = mul(bandpass(white(n, rng), 4500, 0.8), env_points([(0, 0), (0.05, 0.6), (1.0, 0)], n))
+    return finish(mix(bang, gain(hiss, 0.35)), 0.001, 0.12)
+
+
+@sound("rocket_blast_01")
+def rocket_blast(rng):
+    # High up and sharp: a bright crack and a short roar, less rumble than a ground blast.
+    n = ns(1.1)
+    bang = drive(boom(rng, 1.1, 10000, 800, 0.15, 260, 0.25, 150, 0.1), 2.0)
+    fizz = mul(highpass(white(n, rng), 4000), env_exp(n, 0.2, 0.01))
+    return finish(mix(bang, gain(fizz, 0.3)), 0.001, 0.15)
+
+
+# --------------------------------------------------------------------------
 # Seamless loops: every component repeats exactly once per loop
 # --------------------------------------------------------------------------
 
 ENGINE_FIRING_HZ = 30   # 735-sample period; a one-second loop holds exactly 30 firings
+MOTORBIKE_FIRING_HZ = 45  # 490 samples: a smaller engine, revving higher
 
 
 @sound("engine_loop_01")
 def engine_loop(rng):
+    return engine(rng, ENGINE_FIRING_HZ, 110, 320, 1800)
+
+
+@sound("motorbike_loop_01")
+def motorbike_loop(rng):
+    return engine(rng, MOTORBIKE_FIRING_HZ, 180, 620, 3200)
+
+
+def engine(rng, firing_hz, exhaust_hz, bark_hz, valve_hz):
+    """An idling engine: one exhaust pulse per firing (a whole number of them per second)."""
     n = SR
-    period = SR // ENGINE_FIRING_HZ
+    period = SR // firing_hz
     pulses = [0.0] * n
     pulse_len = ns(0.003)
     pulse = [math.sin(math.pi * i / pulse_len) for i in range(pulse_len)]
-    for k in range(ENGINE_FIRING_HZ):
+    for k in range(firing_hz):
         # Alternate cylinders fire a little unevenly; that lumpiness is the idle.
         amp = (1.0 if k % 2 == 0 else 0.8) * rng.uniform(0.9, 1.1)
         # Firings sit mid-period so the loop point falls in the quiet between two of them.
         place(pulses, pulse, k * period + period // 2 + rng.randint(-6, 6), amp, wrap=True)
-    exhaust = mix(loop_filter(pulses, lambda s: bandpass(s, 110, 2.0)),
-                  gain(loop_filter(pulses, lambda s: bandpass(s, 320, 3.0)), 0.5),
+    exhaust = mix(loop_filter(pulses, lambda s: bandpass(s, exhaust_hz, 2.0)),
+                  gain(loop_filter(pulses, lambda s: bandpass(s, bark_hz, 3.0)), 0.5),
                   gain(loop_filter(pulses, lambda s: lowpass(s, 900)), 0.3))
-    hum = mix(osc("sine", ENGINE_FIRING_HZ, n), gain(osc("sine", 2 * ENGINE_FIRING_HZ, n), 0.5))
-    valve_gate = [(0.5 - 0.5 * math.cos(TAU * ENGINE_FIRING_HZ * i / SR)) ** 4 for i in range(n)]
-    clatter = mul(loop_filter(white(n, rng), lambda s: bandpass(s, 1800, 1.0)), valve_gate)
+    hum = mix(osc("sine", firing_hz, n), gain(osc("sine", 2 * firing_hz, n), 0.5))
+    valve_gate = [(0.5 - 0.5 * math.cos(TAU * firing_hz * i / SR)) ** 4 for i in range(n)]
+    clatter = mul(loop_filter(white(n, rng), lambda s: bandpass(s, valve_hz, 1.0)), valve_gate)
     out = mix(normalize(exhaust, 1.0), gain(hum, 0.25), gain(clatter, 0.15))
     return normalize(drive(out, 1.5))
+
+
+@sound("burner_loop_01")
+def burner_loop(rng):
+    # A gas burner: a soft low roar that breathes, and the hiss of the jet.
+    n = SR
+    noise = white(n, rng)
+    roar = mix(gain(normalize(loop_filter(noise, lambda s: lowpass(lowpass(s, 260), 260)), 1.0), 1.0),
+               gain(loop_filter(noise, lambda s: bandpass(s, 700, 0.8)), 0.8),
+               gain(loop_filter(noise, lambda s: highpass(s, 6000)), 0.12))
+    breath = [a + b - 1.0 for a, b in zip(lfo(n, 3, 0.15), lfo(n, 7, 0.06, phase=0.5))]
+    return normalize(drive(mul(roar, breath), 1.2))
 
 
 @sound("rocket_loop_01")
