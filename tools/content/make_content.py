@@ -231,7 +231,7 @@ def cart_subject(file_name, pose_name, pose, pelvis):
         "Cart", "Cart", pose_name, "TransportPosition", "fireButton", figure,
         extra_children=[cart()],
         pusher={"firepoint": "Cart/Firepoint", "_partsForPushing": ["Cart/Bed:RigidBody", "Ragdoll/LowerTorso:RigidBody"],
-                "_forceMultiplier": 5200, "_hingeJoints2D": ["Cart/WheelBack:HingeJoint", "Cart/WheelFront:HingeJoint"],
+                "_forceMultiplier": 8000, "_hingeJoints2D": ["Cart/WheelBack:HingeJoint", "Cart/WheelFront:HingeJoint"],
                 "_startMotorSpeed": 0, "_wheelSize": -4},
         root_extra=[{"type": "RagdollJointTuner"}])
 
