@@ -2,14 +2,15 @@
 // launched into it:
 //   LevelPhysics/Layer      one physics step through the engine layer (pose sync, Box2D, write-back,
 //                           joint breaks, the reactions delivered to the game's components)
-//   LevelPhysics/BareBox2D  the same world copied body by body into a plain b2World at the same
-//                           moment and stepped by Box2D alone
+//   LevelPhysics/NativeWorld  the same moment of the same world stepped by b2World::Step alone
+//                           (its bodies, contacts and contact listener, none of the layer's work)
 //   LevelFrame              one whole frame of the game (components, physics steps, animation,
 //                           drawing into a 1920 x 1080 off-screen picture); counts the heap
 //                           allocations made during the frames (allocs_per_frame); one
 //                           iteration is kFrames frames, ms_per_frame gives one frame
 // Every iteration starts a fresh game, launches, lets the push run 0.4 s untimed, then times
-// kSteps steps (after kWarmUpSteps untimed ones) or kFrames frames. After the run the program prints the per-step ratio.
+// kSteps steps (after kWarmUpSteps untimed ones) or kFrames frames. After the run the program
+// prints the per-step ratio.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <fmt/format.h>
@@ -64,8 +65,7 @@ using namespace hurtle;
 namespace {
 
 constexpr int kSteps = 100;
-// Steps run untimed in both worlds first: the copy starts without contacts (its first steps find
-// every touching pair again and solve without warm starts), the engine's world with them.
+// Steps run untimed first, so that both runs time the push well under way.
 constexpr int kWarmUpSteps = 20;
 constexpr int kFrames = 60;
 constexpr double kFrame = 1.0 / 60;
@@ -114,114 +114,6 @@ int BusiestLevel() {
   return std::max(busiest, 0);
 }
 
-// ---- A plain Box2D copy of the engine's world ----
-
-// Box2D's own 16-bit filter stands in for the layer matrix: the layers in use get one bit each.
-struct FilterMap {
-  std::map<unsigned, int> bitOfLayer;
-  int Bit(unsigned layer) {
-    auto [it, added] = bitOfLayer.try_emplace(layer, static_cast<int>(bitOfLayer.size()));
-    return it->second;
-  }
-};
-
-std::unique_ptr<b2World> CopyWorld(const PhysicsWorld& layer) {
-  b2World& from = const_cast<PhysicsWorld&>(layer).native();
-  auto to = std::make_unique<b2World>(from.GetGravity());
-  std::map<const b2Body*, b2Body*> bodyOf;
-  FilterMap filters;
-  for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext())
-    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) filters.Bit(f->GetFilterData().categoryBits & 31u);
-  if (filters.bitOfLayer.size() > 16) return nullptr;
-  for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
-    b2BodyDef d;
-    d.type = b->GetType();
-    d.position = b->GetPosition();
-    d.angle = b->GetAngle();
-    d.linearVelocity = b->GetLinearVelocity();
-    d.angularVelocity = b->GetAngularVelocity();
-    d.linearDamping = b->GetLinearDamping();
-    d.angularDamping = b->GetAngularDamping();
-    d.gravityScale = b->GetGravityScale();
-    d.bullet = b->IsBullet();
-    d.fixedRotation = b->IsFixedRotation();
-    d.awake = b->IsAwake();
-    d.enabled = b->IsEnabled();
-    d.allowSleep = b->IsSleepingAllowed();
-    b2Body* copy = to->CreateBody(&d);
-    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      b2FixtureDef fd;
-      fd.shape = f->GetShape();
-      fd.density = f->GetDensity();
-      fd.friction = f->GetFriction();
-      fd.restitution = f->GetRestitution();
-      fd.isSensor = f->IsSensor();
-      const unsigned own = f->GetFilterData().categoryBits & 31u;
-      fd.filter.categoryBits = static_cast<uint16>(1u << filters.Bit(own));
-      fd.filter.maskBits = 0;
-      for (auto [other, bit] : filters.bitOfLayer)
-        if (layer.LayersCollide(static_cast<int>(own), static_cast<int>(other))) fd.filter.maskBits |= static_cast<uint16>(1u << bit);
-      copy->CreateFixture(&fd);
-    }
-    b2MassData mass;
-    b->GetMassData(&mass);
-    copy->SetMassData(&mass);
-    bodyOf[b] = copy;
-  }
-  for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) {
-    b2Body* a = bodyOf[j->GetBodyA()];
-    b2Body* b = bodyOf[j->GetBodyB()];
-    switch (j->GetType()) {
-      case e_revoluteJoint: {
-        auto* r = static_cast<const b2RevoluteJoint*>(j);
-        b2RevoluteJointDef d;
-        d.bodyA = a, d.bodyB = b, d.collideConnected = r->GetCollideConnected();
-        d.localAnchorA = r->GetLocalAnchorA(), d.localAnchorB = r->GetLocalAnchorB();
-        d.referenceAngle = r->GetReferenceAngle();
-        d.enableLimit = r->IsLimitEnabled(), d.lowerAngle = r->GetLowerLimit(), d.upperAngle = r->GetUpperLimit();
-        d.enableMotor = r->IsMotorEnabled(), d.motorSpeed = r->GetMotorSpeed(), d.maxMotorTorque = r->GetMaxMotorTorque();
-        to->CreateJoint(&d);
-        break;
-      }
-      case e_distanceJoint: {
-        auto* r = static_cast<const b2DistanceJoint*>(j);
-        b2DistanceJointDef d;
-        d.bodyA = a, d.bodyB = b, d.collideConnected = r->GetCollideConnected();
-        d.localAnchorA = r->GetLocalAnchorA(), d.localAnchorB = r->GetLocalAnchorB();
-        d.length = r->GetLength(), d.minLength = r->GetMinLength(), d.maxLength = r->GetMaxLength();
-        d.stiffness = r->GetStiffness(), d.damping = r->GetDamping();
-        to->CreateJoint(&d);
-        break;
-      }
-      case e_weldJoint: {
-        auto* r = static_cast<const b2WeldJoint*>(j);
-        b2WeldJointDef d;
-        d.bodyA = a, d.bodyB = b, d.collideConnected = r->GetCollideConnected();
-        d.localAnchorA = r->GetLocalAnchorA(), d.localAnchorB = r->GetLocalAnchorB();
-        d.referenceAngle = r->GetReferenceAngle();
-        d.stiffness = r->GetStiffness(), d.damping = r->GetDamping();
-        to->CreateJoint(&d);
-        break;
-      }
-      case e_wheelJoint: {
-        auto* r = static_cast<const b2WheelJoint*>(j);
-        b2WheelJointDef d;
-        d.bodyA = a, d.bodyB = b, d.collideConnected = r->GetCollideConnected();
-        d.localAnchorA = r->GetLocalAnchorA(), d.localAnchorB = r->GetLocalAnchorB();
-        d.localAxisA = r->GetLocalAxisA();
-        d.enableLimit = r->IsLimitEnabled(), d.lowerTranslation = r->GetLowerLimit(), d.upperTranslation = r->GetUpperLimit();
-        d.enableMotor = r->IsMotorEnabled(), d.motorSpeed = r->GetMotorSpeed(), d.maxMotorTorque = r->GetMaxMotorTorque();
-        d.stiffness = r->GetStiffness(), d.damping = r->GetDamping();
-        to->CreateJoint(&d);
-        break;
-      }
-      default:
-        break;  // the engine makes no other kind
-    }
-  }
-  return to;
-}
-
 using Clock = std::chrono::steady_clock;
 
 void Fail(benchmark::State& state, const std::string& error) { state.SkipWithError(error.c_str()); }
@@ -243,22 +135,21 @@ void LayerStep(benchmark::State& state) {
   state.counters["level"] = level;
 }
 
-void BareStep(benchmark::State& state) {
+// The engine's own b2World stepped by Box2D directly: the same bodies, contacts and contact
+// listener, without the layer's work around the step.
+void NativeStep(benchmark::State& state) {
   const int level = BusiestLevel();
   std::string error;
   for (auto _ : state) {
     auto host = StartPush(level, 0, 0, error);
     if (!host) return Fail(state, error);
     PhysicsWorld& world = PhysicsWorld::Of(host->scene());
-    auto bare = CopyWorld(world);
-    if (!bare) return Fail(state, "more than 16 layers in use");
     const float dt = world.stepLength();
     const int velocity = world.settings().velocityIterations, position = world.settings().positionIterations;
-    for (int i = 0; i < kWarmUpSteps; ++i) bare->Step(dt, velocity, position);
+    for (int i = 0; i < kWarmUpSteps; ++i) world.Step(dt);
     const auto start = Clock::now();
-    for (int i = 0; i < kSteps; ++i) bare->Step(dt, velocity, position);
+    for (int i = 0; i < kSteps; ++i) world.native().Step(dt, velocity, position);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    state.counters["bodies"] = bare->GetBodyCount();
   }
   state.counters["level"] = level;
 }
@@ -288,8 +179,8 @@ void Frame(benchmark::State& state) {
 }
 
 BENCHMARK(LayerStep)->Name("LevelPhysics/Layer")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BareStep)->Name("LevelPhysics/BareBox2D")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 // An iteration is kFrames frames: the time column is theirs, ms_per_frame one frame's.
+BENCHMARK(NativeStep)->Name("LevelPhysics/NativeWorld")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Frame)->Name("LevelFrame")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 class StepReporter : public benchmark::ConsoleReporter {
@@ -317,9 +208,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const double layer = Median(reporter.perStep["LevelPhysics/Layer"]);
-  const double bare = Median(reporter.perStep["LevelPhysics/BareBox2D"]);
+  const double bare = Median(reporter.perStep["LevelPhysics/NativeWorld"]);
   if (layer > 0 && bare > 0)
-    fmt::print("\nbusiest level {}: per physics step layer {:.1f} us, bare Box2D {:.1f} us, layer / bare = {:.3f} ({:+.1f} %)\n",
+    fmt::print("\nbusiest level {}: per physics step layer {:.1f} us, b2World::Step alone {:.1f} us, layer / Box2D = {:.3f} ({:+.1f} %)\n",
                BusiestLevel(), layer * 1e6, bare * 1e6, layer / bare, (layer / bare - 1) * 100);
   return 0;
 }

@@ -43,12 +43,12 @@ def main():
         rows.append((figure, value, goal, "yes" if met is True else "NO" if met is False else "-"))
 
     level = load(folder, "level_bench")
-    layer, bare = pick(level, "LevelPhysics/Layer"), pick(level, "LevelPhysics/BareBox2D")
+    layer, bare = pick(level, "LevelPhysics/Layer"), pick(level, "LevelPhysics/NativeWorld")
     if layer and bare:
         lt, bt = statistics.median(per_unit(r, "us") for r in layer), statistics.median(per_unit(r, "us") for r in bare)
         steps = 100  # kSteps in level_bench.cpp
         over = (lt / bt - 1) * 100
-        row("physics step, busiest level (level %d, %d bodies): layer vs bare Box2D" % (layer[0]["level"], layer[0]["bodies"]),
+        row("physics step, busiest level (level %d, %d bodies): layer vs b2World::Step" % (layer[0]["level"], layer[0]["bodies"]),
             "%.1f vs %.1f us (%+.1f %%)" % (lt / steps, bt / steps, over), "<= +15 %", over <= 15)
     frame = pick(level, "LevelFrame")
     if frame:
