@@ -12,6 +12,7 @@ PACKAGES=(
   libopenal-dev
   libcurl4-openssl-dev libnotify-dev
   xvfb xauth sox python3
+  clang libclang-rt-dev
 )
 
 missing=()

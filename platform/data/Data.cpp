@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
+
 namespace hurtle {
 
 const char* Data::kindName() const {
@@ -82,7 +84,12 @@ Data FromJsonValue(const Json& j) {
     case Json::value_t::null: return {};
     case Json::value_t::boolean: return Data(j.get<bool>());
     case Json::value_t::number_integer: return Data(j.get<long long>());
-    case Json::value_t::number_unsigned: return Data(static_cast<long long>(j.get<unsigned long long>()));
+    case Json::value_t::number_unsigned: {
+      // Above long long's range it stays a (too large) number rather than wrapping to a negative one.
+      const unsigned long long u = j.get<unsigned long long>();
+      if (u > static_cast<unsigned long long>(LLONG_MAX)) return Data(static_cast<double>(u));
+      return Data(static_cast<long long>(u));
+    }
     case Json::value_t::number_float: return Data(j.get<double>());
     case Json::value_t::string: return Data(j.get<std::string>());
     case Json::value_t::array: {
@@ -112,6 +119,32 @@ std::string Where(std::string_view text, std::size_t offset) {
   }
   return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
+
+// Deeper than any real file by far; the conversion below and every reader of Data recurse once per
+// level, so without a bound a hostile file of brackets overflows the stack.
+constexpr int kMaxDepth = 256;
+
+// The offset of the first bracket that opens level kMaxDepth + 1, or npos. Strings are skipped, so
+// brackets inside them do not count.
+std::size_t TooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
 }  // namespace
 
 std::string Data::ToJson(bool pretty) const {
@@ -119,6 +152,10 @@ std::string Data::ToJson(bool pretty) const {
 }
 
 bool Data::Parse(std::string_view text, Data& out, std::string& error) {
+  if (std::size_t at = TooDeepAt(text); at != std::string_view::npos) {
+    error = Where(text, at) + ": nested more than " + std::to_string(kMaxDepth) + " levels deep";
+    return false;
+  }
   try {
     out = FromJsonValue(Json::parse(text.begin(), text.end()));
     return true;

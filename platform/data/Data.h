@@ -67,7 +67,8 @@ class Data {
 
   bool operator==(const Data& o) const;
 
-  /// JSON text. Parse reports "line L, column C: what" in `error` on failure.
+  /// JSON text. Parse reports "line L, column C: what" in `error` on failure; text nested more than 256
+  /// arrays or objects deep is refused (every reader of Data recurses once per level).
   std::string ToJson(bool pretty = false) const;
   static bool Parse(std::string_view text, Data& out, std::string& error);
 

@@ -1,6 +1,7 @@
 #pragma once
 /// Decoding designer values from Data into C++ fields, and encoding them back (for the driver).
 /// Errors go to the DecodeContext with the JSON path; a failed decode leaves the field as it was.
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -92,8 +93,13 @@ template <>
 struct FieldCodec<int> {
   static const char* TypeName() { return "int"; }
   static void Decode(const Data& d, int& v, DecodeContext& ctx) {
-    if (d.isInt() || (d.isNumber() && d.asNumber() == std::floor(d.asNumber()))) v = static_cast<int>(d.asInt());
-    else ExpectError(ctx, "an integer", d);
+    // A whole number may be written 3.0. One outside int's range is refused, never wrapped (and a
+    // double that large cannot even be converted).
+    const double n = d.asNumber();
+    if (!d.isInt() && !(d.isNumber() && n == std::floor(n))) ExpectError(ctx, "an integer", d);
+    else if (d.isInt() ? d.asInt() < INT_MIN || d.asInt() > INT_MAX : n < INT_MIN || n > INT_MAX)
+      ExpectError(ctx, "an integer from -2147483648 to 2147483647", d);
+    else v = d.isInt() ? static_cast<int>(d.asInt()) : static_cast<int>(n);
   }
   static Data Encode(int v) { return Data(v); }
 };

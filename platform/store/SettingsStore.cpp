@@ -338,10 +338,22 @@ bool SettingsStore::WriteToFile(std::string_view key, const Pending& value) {
 }
 
 void SettingsStore::RetryPending() {
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (!WriteToFile(it->first, it->second)) return;
-    it = pending_.erase(it);
+  if (pending_.empty()) return;
+  // The held writes land together or not at all. One by one (in key order) a later value could reach
+  // the file while an earlier one still waits: a level marked bought before its price was paid.
+  sqlite3* db = db_.get();
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  for (const auto& [key, value] : pending_) {
+    if (!WriteToFile(key, value)) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return;
+    }
   }
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return;
+  }
+  pending_.clear();
 }
 
 void SettingsStore::Write(std::string_view key, Pending value) {

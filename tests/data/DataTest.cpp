@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/data/Data.h"
 
 using namespace hurtle;
@@ -22,4 +24,37 @@ TEST(DataTest, ParseErrorNamesLineAndColumn) {
   std::string error;
   EXPECT_FALSE(Data::Parse("{\n  \"a\": 1,\n  \"b\": }\n", d, error));
   EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+}
+
+// Every reader of Data recurses once per level: a file of brackets must be refused, not overflow the stack.
+TEST(DataTest, NestingIsBoundedAndNamesWhereItWentTooDeep) {
+  auto nested = [](int levels, const std::string& open, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += "1";
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string json;
+    const char* error;  // a piece of the message, or nullptr when it parses
+  } cases[] = {
+      {"arrays at the limit", nested(256, "[", "]"), nullptr},
+      {"one array more", nested(257, "[", "]"), "line 1, column 257: nested more than 256 levels deep"},
+      {"a hundred thousand arrays", nested(100000, "[", "]"), "nested more than 256 levels deep"},
+      {"objects and arrays", nested(200, "{\"a\": [", "]}"), "line 1, column 897: nested more than 256"},
+      {"brackets inside strings", "[\"" + std::string(5000, '[') + "\\\"{{\"]", nullptr},
+  };
+  for (const Case& c : cases) {
+    Data d;
+    std::string error;
+    const bool parsed = Data::Parse(c.json, d, error);
+    if (!c.error) {
+      EXPECT_TRUE(parsed) << c.what << ": " << error;
+    } else {
+      EXPECT_FALSE(parsed) << c.what;
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+  }
 }

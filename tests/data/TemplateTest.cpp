@@ -138,6 +138,7 @@ TEST_F(Registered, DestroyedTargetIsSkippedByDesignerEvents) {
 }
 
 TEST_F(Registered, BadTemplatesNameFilePathAndExpectation) {
+  const std::string tooDeep = "{\"children\": " + std::string(300, '[') + std::string(300, ']') + "}";
   struct Case {
     const char* what;
     const char* json;
@@ -157,6 +158,10 @@ TEST_F(Registered, BadTemplatesNameFilePathAndExpectation) {
       {"unknown layer", R"({"layer": "Lava"})", "/layer: unknown layer \"Lava\""},
       {"unknown member", R"({"children": [{"nmae": "x"}]})", "/children/0/nmae: unknown member"},
       {"missing nested template", R"({"children": [{"template": "Nowhere/Thing"}]})", "/children/0/template: no template \"Nowhere/Thing\""},
+      {"nested too deep", tooDeep.c_str(), "test.json: line 1, column 269: nested more than 256 levels deep"},
+      {"int beyond its range", R"({"components": [{"type": "Part", "hits": 3000000000}]})", "/components/0/hits: expected an integer from -2147483648 to 2147483647, got integer 3000000000"},
+      {"whole number far beyond int", R"({"components": [{"type": "Part", "hits": 8.8e51}]})", "/components/0/hits: expected an integer from -2147483648 to 2147483647, got number"},
+      {"beyond long long", R"({"components": [{"type": "Part", "hits": 18446744073709551615}]})", "/components/0/hits: expected an integer from -2147483648 to 2147483647, got number"},
   };
   for (const Case& c : cases) {
     std::string error;
