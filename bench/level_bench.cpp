@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Scripts/GameManager.h"
+#include "bench/StepReporter.h"
 #include "app/GameHost.h"
 #include "app/HeadlessPush.h"
 #include "app/ScratchDir.h"
@@ -118,26 +119,9 @@ using Clock = std::chrono::steady_clock;
 
 void Fail(benchmark::State& state, const std::string& error) { state.SkipWithError(error.c_str()); }
 
-void LayerStep(benchmark::State& state) {
-  const int level = BusiestLevel();
-  std::string error;
-  for (auto _ : state) {
-    auto host = StartPush(level, 0, 0, error);
-    if (!host) return Fail(state, error);
-    PhysicsWorld& world = PhysicsWorld::Of(host->scene());
-    const float dt = world.stepLength();
-    for (int i = 0; i < kWarmUpSteps; ++i) world.Step(dt);
-    const auto start = Clock::now();
-    for (int i = 0; i < kSteps; ++i) world.Step(dt);
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    state.counters["bodies"] = world.native().GetBodyCount();
-  }
-  state.counters["level"] = level;
-}
-
-// The engine's own b2World stepped by Box2D directly: the same bodies, contacts and contact
-// listener, without the layer's work around the step.
-void NativeStep(benchmark::State& state) {
+// `throughLayer`: the engine's step; otherwise the engine's own b2World stepped by Box2D directly
+// (the same bodies, contacts and contact listener, without the layer's work around the step).
+void Steps(benchmark::State& state, bool throughLayer) {
   const int level = BusiestLevel();
   std::string error;
   for (auto _ : state) {
@@ -148,8 +132,12 @@ void NativeStep(benchmark::State& state) {
     const int velocity = world.settings().velocityIterations, position = world.settings().positionIterations;
     for (int i = 0; i < kWarmUpSteps; ++i) world.Step(dt);
     const auto start = Clock::now();
-    for (int i = 0; i < kSteps; ++i) world.native().Step(dt, velocity, position);
+    for (int i = 0; i < kSteps; ++i) {
+      if (throughLayer) world.Step(dt);
+      else world.native().Step(dt, velocity, position);
+    }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.counters["bodies"] = world.native().GetBodyCount();
   }
   state.counters["level"] = level;
 }
@@ -178,37 +166,21 @@ void Frame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }
 
-BENCHMARK(LayerStep)->Name("LevelPhysics/Layer")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Steps, layer, true)->Name("LevelPhysics/Layer")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Steps, native, false)->Name("LevelPhysics/NativeWorld")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 // An iteration is kFrames frames: the time column is theirs, ms_per_frame one frame's.
-BENCHMARK(NativeStep)->Name("LevelPhysics/NativeWorld")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Frame)->Name("LevelFrame")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-
-class StepReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
-        perStep[r.run_name.function_name].push_back(r.real_accumulated_time / static_cast<double>(r.iterations) / kSteps);
-  }
-  std::map<std::string, std::vector<double>> perStep;
-};
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  StepReporter reporter;
+  StepReporter reporter(kSteps);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const double layer = Median(reporter.perStep["LevelPhysics/Layer"]);
-  const double bare = Median(reporter.perStep["LevelPhysics/NativeWorld"]);
+  const double layer = reporter.Median("LevelPhysics/Layer");
+  const double bare = reporter.Median("LevelPhysics/NativeWorld");
   if (layer > 0 && bare > 0)
     fmt::print("\nbusiest level {}: per physics step layer {:.1f} us, b2World::Step alone {:.1f} us, layer / Box2D = {:.3f} ({:+.1f} %)\n",
                BusiestLevel(), layer * 1e6, bare * 1e6, layer / bare, (layer / bare - 1) * 100);

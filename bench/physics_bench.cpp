@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/StepReporter.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -291,34 +292,17 @@ void BareStep(benchmark::State& state) {
 BENCHMARK(LayerStep)->Name("PhysicsStep/Layer")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareStep)->Name("PhysicsStep/BareBox2D")->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps the time per step of each run for the summary.
-class StepReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
-        perStep[r.run_name.function_name].push_back(r.real_accumulated_time / static_cast<double>(r.iterations) / kSteps);
-  }
-  std::map<std::string, std::vector<double>> perStep;  // seconds
-};
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 }  // namespace
 }  // namespace hurtle
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  hurtle::StepReporter reporter;
+  StepReporter reporter(hurtle::kSteps);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  double layer = hurtle::Median(reporter.perStep["PhysicsStep/Layer"]);
-  double bare = hurtle::Median(reporter.perStep["PhysicsStep/BareBox2D"]);
+  double layer = reporter.Median("PhysicsStep/Layer");
+  double bare = reporter.Median("PhysicsStep/BareBox2D");
   if (layer > 0 && bare > 0)
     fmt::print("\nper physics step: layer {:.1f} us, bare Box2D {:.1f} us, layer / bare = {:.3f} ({:+.1f} %)\n",
                layer * 1e6, bare * 1e6, layer / bare, (layer / bare - 1) * 100);
