@@ -58,7 +58,7 @@ class WindowModeTest : public ::testing::Test {
 };
 
 TEST_F(WindowModeTest, TheWindowFollowsTheStoredModeThePanelAndF11) {
-  Open();
+  ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_FALSE(host->window()->fullscreen());  // windowed unless asked
   Preferences::SetFullscreen(true);             // the settings panel's switch
   EXPECT_TRUE(host->window()->fullscreen());
@@ -68,11 +68,11 @@ TEST_F(WindowModeTest, TheWindowFollowsTheStoredModeThePanelAndF11) {
   PressF11();
   EXPECT_TRUE(Preferences::fullscreen());
 
-  Open();  // the next start remembers
+  ASSERT_NO_FATAL_FAILURE(Open());  // the next start remembers
   EXPECT_TRUE(host->window()->fullscreen());
-  Open(false);  // --windowed wins and is remembered too
+  ASSERT_NO_FATAL_FAILURE(Open(false));  // --windowed wins and is remembered too
   EXPECT_FALSE(host->window()->fullscreen());
-  Open();
+  ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_FALSE(host->window()->fullscreen());
 }
 
