@@ -14,7 +14,7 @@ namespace {
 bool DecodeNumbers(const Data& d, float* out, std::size_t minCount, std::size_t maxCount) {
   if (!d.isArray() || d.size() < minCount || d.size() > maxCount) return false;
   for (std::size_t i = 0; i < d.size(); ++i)
-    if (!d[i].isNumber() || !std::isfinite(d[i].asNumber())) return false;
+    if (!IsFloatNumber(d[i])) return false;
   for (std::size_t i = 0; i < d.size(); ++i) out[i] = static_cast<float>(d[i].asNumber());
   return true;
 }
@@ -98,7 +98,7 @@ void FieldCodec<Gradient>::Decode(const Data& d, Gradient& v, DecodeContext& ctx
     for (std::size_t i = 0; i < value.size(); ++i) {
       PathScope item(ctx, i);
       const Data& k = value[i];
-      if (!k.isArray() || k.size() != 2 || !k[1].isNumber()) {
+      if (!k.isArray() || k.size() != 2 || !IsFloatNumber(k[1])) {
         ExpectError(ctx, key == "colors" ? "[colour, time]" : "[alpha, time]", k);
         continue;
       }
@@ -107,7 +107,7 @@ void FieldCodec<Gradient>::Decode(const Data& d, Gradient& v, DecodeContext& ctx
         Color c;
         FieldCodec<Color>::Decode(k[0], c, ctx);
         out.colorKeys.push_back({c, t});
-      } else if (k[0].isNumber()) {
+      } else if (IsFloatNumber(k[0])) {
         out.alphaKeys.push_back({static_cast<float>(k[0].asNumber()), t});
       } else {
         ExpectError(ctx, "[alpha, time]", k);

@@ -1,6 +1,7 @@
 #pragma once
 /// Decoding designer values from Data into C++ fields, and encoding them back (for the driver).
 /// Errors go to the DecodeContext with the JSON path; a failed decode leaves the field as it was.
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -79,6 +80,12 @@ class StructBuilder {
 
 void ExpectError(DecodeContext& ctx, const char* expected, const Data& got);
 
+/// A number a float can hold: finite and within float's range (a larger double would become an
+/// infinity on the way in, and infinities must never reach the physics).
+inline bool IsFloatNumber(const Data& d) {
+  return d.isNumber() && std::isfinite(d.asNumber()) && std::fabs(d.asNumber()) <= FLT_MAX;
+}
+
 template <>
 struct FieldCodec<bool> {
   static const char* TypeName() { return "bool"; }
@@ -108,8 +115,8 @@ template <>
 struct FieldCodec<float> {
   static const char* TypeName() { return "float"; }
   static void Decode(const Data& d, float& v, DecodeContext& ctx) {
-    if (d.isNumber() && std::isfinite(d.asNumber())) v = static_cast<float>(d.asNumber());
-    else ExpectError(ctx, "a number", d);
+    if (IsFloatNumber(d)) v = static_cast<float>(d.asNumber());
+    else ExpectError(ctx, d.isNumber() && std::isfinite(d.asNumber()) ? "a number from -3.4e38 to 3.4e38" : "a number", d);
   }
   static Data Encode(float v) { return Data(static_cast<double>(v)); }
 };

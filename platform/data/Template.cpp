@@ -141,7 +141,8 @@ class TemplateBuilder {
       } else if (key == "scale") {
         Vec3 sc = obj.transform().localScale();
         if (value.isNumber()) {
-          float u = static_cast<float>(value.asNumber());
+          float u = sc.x;
+          FieldCodec<float>::Decode(value, u, ctx);
           sc = {u, u, u};
         } else {
           FieldCodec<Vec3>::Decode(value, sc, ctx);

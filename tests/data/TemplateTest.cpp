@@ -162,6 +162,10 @@ TEST_F(Registered, BadTemplatesNameFilePathAndExpectation) {
       {"int beyond its range", R"({"components": [{"type": "Part", "hits": 3000000000}]})", "/components/0/hits: expected an integer from -2147483648 to 2147483647, got integer 3000000000"},
       {"whole number far beyond int", R"({"components": [{"type": "Part", "hits": 8.8e51}]})", "/components/0/hits: expected an integer from -2147483648 to 2147483647, got number"},
       {"beyond long long", R"({"components": [{"type": "Part", "hits": 18446744073709551615}]})", "/components/0/hits: expected an integer from -2147483648 to 2147483647, got number"},
+      // Doubles beyond float's range would arrive as infinities.
+      {"float beyond its range", R"({"components": [{"type": "Part", "weight": 1e39}]})", "/components/0/weight: expected a number from -3.4e38 to 3.4e38, got number"},
+      {"vector beyond float", R"({"components": [{"type": "Part", "offset": [0, -1e300]}]})", "/components/0/offset: expected"},
+      {"scale beyond float", R"({"scale": 1e39})", "/scale: expected a number from -3.4e38 to 3.4e38"},
   };
   for (const Case& c : cases) {
     std::string error;
