@@ -16,17 +16,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "Scripts/GameManager.h"
 #include "bench/StepReporter.h"
+#include "tests/support/CountingAllocator.h"
 #include "app/GameHost.h"
 #include "app/HeadlessPush.h"
 #include "app/ScratchDir.h"
@@ -35,31 +33,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
-
-// ---- Heap allocations, counted while `g_counting` is set ----
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace hurtle;
 
@@ -150,15 +123,13 @@ void Frame(benchmark::State& state) {
   for (auto _ : state) {
     auto host = StartPush(level, 1920, 1080, error);
     if (!host) return Fail(state, error);
-    g_allocations = 0;
-    g_counting = true;
+    const long long before = counting_allocator::Allocations();
     const auto start = Clock::now();
     for (int i = 0; i < kFrames; ++i) host->Frame(kFrame);
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    g_counting = false;
     state.SetIterationTime(elapsed);
     seconds += elapsed;
-    allocations += g_allocations;
+    allocations += counting_allocator::Allocations() - before;
     frames += kFrames;
   }
   state.counters["level"] = level;

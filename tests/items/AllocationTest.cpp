@@ -1,36 +1,9 @@
 // A drop of a bomb rain and a shot of an object shooter allocate nothing once their rings exist:
 // every operator new of this test program is counted.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "Scripts/Items/BombRain.h"
 #include "Scripts/Items/ObjectShooter.h"
 #include "tests/items/ItemFixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// The nothrow forms too: the standard library asks for them (stable_sort's buffer), and a
-// sanitizer's own version would not pair with our delete.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingAllocator.h"
 
 using namespace hurtle;
 
@@ -50,13 +23,13 @@ class AllocationTest : public ItemFixture {
   }
 
   // Drops `times` bombs with a frame after each; returns the allocations of the drops alone.
-  long Drops(BombRain& rain, int times) {
+  long long Drops(BombRain& rain, int times) {
     return Count(times, [&] {
       rain._currentTime = rain._bombFrequency;  // due now
       rain.OnFrame();
     });
   }
-  long Shots(ObjectShooter& shooter, int times) {
+  long long Shots(ObjectShooter& shooter, int times) {
     return Count(times, [&] {
       shooter._currentTime = 0;  // only the shots forced here
       shooter._timeToShoot = true;
@@ -64,12 +37,12 @@ class AllocationTest : public ItemFixture {
     });
   }
   template <class Fn>
-  long Count(int times, Fn&& action) {
-    long total = 0;
+  long long Count(int times, Fn&& action) {
+    long long total = 0;
     for (int i = 0; i < times; ++i) {
-      long before = g_allocations.load();
+      const long long before = counting_allocator::Allocations();
       action();
-      total += g_allocations.load() - before;
+      total += counting_allocator::Allocations() - before;
       Frame();
     }
     return total;
