@@ -1,6 +1,8 @@
 #include "Scripts/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <functional>
 
 #include "Scripts/AdvertisingAndBonuses/AdsManager.h"
@@ -340,19 +342,23 @@ void GameManager::ShowCoins(int value) {
 }
 
 void GameManager::AddPlayerCoins(int earnedCoins) {
-  StartRoutine(AnimateCoinsAmount(_playerCoins, _playerCoins + earnedCoins));
-  _playerCoins += earnedCoins;
+  // The balance stops at the ends of int's range instead of wrapping round to a negative one.
+  const long long sum = static_cast<long long>(_playerCoins) + earnedCoins;
+  const int balance = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                             std::numeric_limits<int>::max()));
+  StartRoutine(AnimateCoinsAmount(_playerCoins, balance));
+  _playerCoins = balance;
   Store().SetInt(ProgressKeys::PlayerCoins, _playerCoins);
 }
 
 Routine GameManager::AnimateCoinsAmount(int startAmount, int endAmount) {
-  const int d = endAmount - startAmount;
+  const long long d = static_cast<long long>(endAmount) - startAmount;
   float wait = 0.1f;
   int step = 1;
   bool waitFrame = false;
   if (d >= 500) {
     waitFrame = true;
-    step = d / 50;
+    step = static_cast<int>(std::min<long long>(d / 50, std::numeric_limits<int>::max()));
   } else if (d >= 100) {
     wait = 0.01f;
     step = 5;
@@ -361,7 +367,7 @@ Routine GameManager::AnimateCoinsAmount(int startAmount, int endAmount) {
   }
   int v = startAmount;
   while (v < endAmount) {
-    v += v + step < endAmount ? step : 1;
+    v += static_cast<long long>(v) + step < endAmount ? step : 1;
     if (waitFrame) co_await NextFrame{};
     else co_await WaitSeconds{wait};
     ShowCoins(v);

@@ -53,15 +53,20 @@ void DailyRewardMenu::OnTakeReward() {
     if (DailyRewardSystem* system = dailyRewardSystem.get()) system->ShowDailyRewardWindow(false);
     return;
   }
-  store.SetString(ProgressKeys::LastRewardDate, Services::Clock().Now().ToText());
-  if (ButtonDailyRewardData* b = ButtonOf(day)) {
-    MenuLinks::SetActive(b->IconLock, false);
-    // Taken: should the window open again in this run, the day cannot be taken twice.
-    if (Button* button = b->DailyButton.get()) button->SetInteractable(false);
+  {
+    // The date, the pay and the day's count reach the file together: a killed game neither pays a
+    // day twice nor takes it unpaid.
+    SettingsStore::Batch reward(store);
+    store.SetString(ProgressKeys::LastRewardDate, Services::Clock().Now().ToText());
+    if (ButtonDailyRewardData* b = ButtonOf(day)) {
+      MenuLinks::SetActive(b->IconLock, false);
+      // Taken: should the window open again in this run, the day cannot be taken twice.
+      if (Button* button = b->DailyButton.get()) button->SetInteractable(false);
+    }
+    gm->AddPlayerCoins(gm->DailyReward[day]);
+    if (AudioManager* audio = gm->audioManager.get()) audio->Play("buy_01");
+    store.SetInt(ProgressKeys::DailyRewardedCounter, day + 1);
   }
-  gm->AddPlayerCoins(gm->DailyReward[day]);
-  if (AudioManager* audio = gm->audioManager.get()) audio->Play("buy_01");
-  store.SetInt(ProgressKeys::DailyRewardedCounter, day + 1);
   OnTakeDailyRewardPressed.Invoke(day + 1);
   if (DailyRewardSystem* system = dailyRewardSystem.get()) system->ShowDailyRewardWindow(false);
 }

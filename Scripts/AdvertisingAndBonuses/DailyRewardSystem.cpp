@@ -20,8 +20,11 @@ void DailyRewardSystem::CheckRewardAvailability() {
   _currentDate = Services::Clock().Now();
   if (!store.HasKey(ProgressKeys::LastRewardDate)) {
     // First start: the first reward is due one interval from now.
-    store.SetString(ProgressKeys::LastRewardDate, _currentDate.ToText());
-    store.SetInt(ProgressKeys::DailyRewardedCounter, 0);
+    {
+      SettingsStore::Batch start(store);
+      store.SetString(ProgressKeys::LastRewardDate, _currentDate.ToText());
+      store.SetInt(ProgressKeys::DailyRewardedCounter, 0);
+    }
     SetNextNotification();
     return;
   }

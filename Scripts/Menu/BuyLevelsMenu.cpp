@@ -9,6 +9,7 @@
 #include "platform/anim/Tweens.h"
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/TextLabel.h"
 
 using namespace hurtle;
@@ -26,9 +27,14 @@ void BuyLevelsMenu::OnYesButtonPressed() {
   const int i = itemIndex;
   if (!PurchaseEnd::MayProceed(object(), gm, menu, "level", i, menu && menu->EntrySellable(i), menu ? menu->PriceOf(i) : 0))
     return;
-  ShopList::StorePurchase(ProgressKeys::LevelSold(i), ProgressKeys::BoughtLevelsAmount);
-  gm->_coinsAmountForAdsRewardedMenu += gm->_byLvlbonusAddition;
-  gm->SpendPlayerConis(menu->PriceOf(i));
+  {
+    // The level, its counters and its price reach the file together: a killed game never leaves it
+    // owned and unpaid.
+    SettingsStore::Batch purchase(SettingsStore::Current());
+    ShopList::StorePurchase(ProgressKeys::LevelSold(i), ProgressKeys::BoughtLevelsAmount);
+    gm->_coinsAmountForAdsRewardedMenu += gm->_byLvlbonusAddition;
+    gm->SpendPlayerConis(menu->PriceOf(i));
+  }
   OnLevelBuy.Invoke(i);
   Tweens::Of(scene()).RewindAll(true);
   menu->GetLevelsSoldData();

@@ -27,8 +27,12 @@ void BuyVehicleMenu::OnYesButtonPressed() {
   const int i = itemIndex;
   if (!PurchaseEnd::MayProceed(object(), gm, menu, "vehicle", i, menu && menu->EntrySellable(i), menu ? menu->PriceOf(i) : 0))
     return;
-  ShopList::StorePurchase(ProgressKeys::VehicleSold(i), ProgressKeys::BoughtVehiclesAmount);
-  gm->SpendPlayerConis(menu->PriceOf(i));
+  {
+    // The vehicle, its counters and its price reach the file together.
+    SettingsStore::Batch purchase(SettingsStore::Current());
+    ShopList::StorePurchase(ProgressKeys::VehicleSold(i), ProgressKeys::BoughtVehiclesAmount);
+    gm->SpendPlayerConis(menu->PriceOf(i));
+  }
   OnVehicleBuy.Invoke(i);
   Tweens::Of(scene()).RewindAll(true);
   menu->GetVehicleSoldData();

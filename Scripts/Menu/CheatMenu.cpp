@@ -15,6 +15,7 @@ namespace {
 // Level 0 and vehicle 0 stay owned: the game cannot be played without them.
 void ClearOwnership(int count, std::string (*soldKey)(int)) {
   SettingsStore& store = SettingsStore::Current();
+  SettingsStore::Batch reset(store);
   store.SetInt(soldKey(0), 1);
   for (int i = 1; i < count; ++i) store.SetInt(soldKey(i), 0);
 }
@@ -59,15 +60,17 @@ void CheatMenu::OnClearBoughtLevels() {
 }
 
 void CheatMenu::OnClearBoughtTransports() {
+  SettingsStore& store = SettingsStore::Current();
+  SettingsStore::Batch reset(store);
   ClearOwnership(_vehiclesMenu ? _vehiclesMenu->EntryCount() : 0, &ProgressKeys::VehicleSold);
   _somethingChanged = true;
-  SettingsStore& store = SettingsStore::Current();
   store.SetInt(ProgressKeys::PlayerCurrentVehicle, 0);
   store.SetInt(ProgressKeys::PlayerCurrentPose, 0);
 }
 
 void CheatMenu::OnClearBonusCoins() {
   SettingsStore& store = SettingsStore::Current();
+  SettingsStore::Batch reset(store);
   if (GameManager* gm = gameManager())
     for (int level = 0; level < static_cast<int>(gm->allLevelList.size()); ++level)
       for (int coin = 0; coin <= 9; ++coin) store.SetInt(ProgressKeys::BonusCoin(level, coin), 0);

@@ -337,8 +337,16 @@ bool SettingsStore::WriteToFile(std::string_view key, const Pending& value) {
   return Run(s, "writing a value");
 }
 
+SettingsStore::Batch::Batch(SettingsStore& store) : store_(store) { ++store_.batchDepth_; }
+
+SettingsStore::Batch::~Batch() {
+  if (--store_.batchDepth_ > 0) return;
+  store_.RetryPending();
+  store_.lastWriteFailed_ = !store_.pending_.empty();
+}
+
 void SettingsStore::RetryPending() {
-  if (pending_.empty()) return;
+  if (pending_.empty() || batchDepth_ > 0) return;
   // The held writes land together or not at all. One by one (in key order) a later value could reach
   // the file while an earlier one still waits: a level marked bought before its price was paid.
   sqlite3* db = db_.get();
@@ -357,6 +365,11 @@ void SettingsStore::RetryPending() {
 }
 
 void SettingsStore::Write(std::string_view key, Pending value) {
+  if (batchDepth_ > 0) {
+    // Held with the rest of the batch and committed with it.
+    pending_.insert_or_assign(std::string(key), std::move(value));
+    return;
+  }
   bool hadPending = !pending_.empty();
   RetryPending();
   // While earlier writes are still waiting, this one waits behind them so the file never holds a newer
@@ -391,6 +404,10 @@ bool SettingsStore::CompareAndSetString(std::string_view key, std::string_view e
 }
 
 void SettingsStore::DeleteAll() {
+  if (batchDepth_ > 0) {
+    for (auto& e : Dump()) pending_.insert_or_assign(e.key, std::nullopt);
+    return;
+  }
   pending_.clear();
   ResetOnExit reset{deleteAll_.get()};
   lastWriteFailed_ = !Run(deleteAll_.get(), "deleting all keys");

@@ -1,7 +1,9 @@
 #pragma once
 /// The persistent key-value settings store: integers and strings under string keys, in one SQLite file.
 ///
-/// Durability: every write is its own transaction, committed before the call returns. The database runs in
+/// Durability: every write is its own transaction, committed before the call returns, except inside a
+/// Batch: the writes made while a Batch lives are committed together when the last one ends, so a change
+/// of several keys (a purchase and its price) is found on the file whole or not at all. The database runs in
 /// WAL mode with synchronous=FULL, so a returned write survives both a killed process (the WAL is in the OS
 /// page cache) and a power loss (the WAL is fsynced at each commit). NORMAL would lose the last commits on a
 /// power loss; the game writes rarely (a coin payment, a purchase), so the fsync per write is affordable.
@@ -39,6 +41,19 @@ class SettingsStore {
   static std::unique_ptr<SettingsStore> OpenInMemory();
   /// Paths::DataDir() + "/settings.sqlite".
   static std::string DefaultPath();
+  /// Joins every write made while it lives into one transaction, committed when it ends (the outermost
+  /// one, when batches nest). Reads inside see the batch's writes.
+  class Batch {
+   public:
+    explicit Batch(SettingsStore& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
   /// The store the game uses, set by the app or a test. Aborts with a log line when none is set.
   static SettingsStore& Current();
   /// Does not take ownership; pass nullptr before destroying the current store.
@@ -103,6 +118,7 @@ class SettingsStore {
   bool lastWriteFailed_ = false;
   Stmt get_, set_, cas_, delete_, deleteAll_, dump_;
   std::map<std::string, Pending, std::less<>> pending_;
+  int batchDepth_ = 0;
 };
 
 }  // namespace hurtle

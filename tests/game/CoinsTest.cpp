@@ -105,6 +105,19 @@ TEST_F(CoinsTest, OverlappingCreditsEndOnTheFinalBalance) {
   EXPECT_EQ(store().GetInt(ProgressKeys::PlayerCoins), 19);
 }
 
+TEST_F(CoinsTest, ABalanceNearTheTopOfIntsRangeStopsThereInsteadOfTurningNegative) {
+  SettleAt(2147483647 - 10);
+  gm().AddPlayerCoins(100);
+  EXPECT_EQ(gm().GetPlayerCoins(), 2147483647);
+  EXPECT_EQ(store().GetInt(ProgressKeys::PlayerCoins), 2147483647);
+  gm().AddPlayerCoins(2147483647);
+  EXPECT_EQ(store().GetInt(ProgressKeys::PlayerCoins), 2147483647);
+  Frames(60, 0.05);
+  EXPECT_EQ(CoinLabel(), "2147483647");
+  gm().AddPlayerCoins(-5);
+  EXPECT_EQ(store().GetInt(ProgressKeys::PlayerCoins), 2147483642);
+}
+
 TEST_F(CoinsTest, SpendingAndZeroingShowTheBalanceAtOnce) {
   SettleAt(300);
   gm().SpendPlayerConis(120);
