@@ -44,6 +44,21 @@ bool TooDeep(std::string_view line) {
   return false;
 }
 
+enum class LineRead { Line, End, TooLong };
+
+// One line without its newline, never more than kMaxLineBytes of it in memory.
+LineRead ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  int c = buf->sbumpc();
+  if (c == std::char_traits<char>::eof()) return LineRead::End;
+  for (; c != std::char_traits<char>::eof() && c != '\n'; c = buf->sbumpc()) {
+    if (line.size() >= ReplayFile::kMaxLineBytes) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+  return LineRead::Line;
+}
+
 bool PlainLine(std::string_view s) {
   for (unsigned char c : s)
     if (c < 0x20 || c == 0x7f) return false;
@@ -189,15 +204,23 @@ bool ParseEvent(const json& j, std::size_t lineNumber, ReplayFile::Event& e, std
 }  // namespace
 
 bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& error) {
+  std::istringstream in{std::string(text)};
+  return Parse(in, out, error);
+}
+
+bool ReplayFile::Parse(std::istream& in, ReplayFile& out, std::string& error) {
   out = ReplayFile();
-  std::size_t lineNumber = 0, pos = 0;
+  std::size_t lineNumber = 0;
   bool haveHeader = false, ended = false;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
+  std::string line;
+  for (;;) {
+    const LineRead read = ReadLine(in, line);
+    if (read == LineRead::End) break;
     ++lineNumber;
+    if (read == LineRead::TooLong) {
+      error = "line " + std::to_string(lineNumber) + ": longer than " + std::to_string(kMaxLineBytes) + " bytes";
+      return false;
+    }
     if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
     const std::string where = "line " + std::to_string(lineNumber);
     if (ended) {
@@ -235,6 +258,10 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
               std::to_string(out.events.back().frame);
       return false;
     }
+    if (out.events.size() >= kMaxEvents) {
+      error = where + ": more than " + std::to_string(kMaxEvents) + " events";
+      return false;
+    }
     out.events.push_back(std::move(e));
   }
   if (!haveHeader) {
@@ -265,10 +292,7 @@ bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& err
     error = path + ": cannot be opened";
     return false;
   }
-  std::string text(static_cast<std::size_t>(size), '\0');
-  file.read(text.data(), static_cast<std::streamsize>(size));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  if (!Parse(text, out, error)) {
+  if (!Parse(file, out, error)) {
     error = path + ": " + error;
     return false;
   }

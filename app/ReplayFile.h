@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,14 @@
 class ReplayFile {
  public:
   static constexpr int kFormat = 1;
-  /// A week of frames at 60 per second; longer files are refused.
-  static constexpr std::int64_t kMaxFrames = 60LL * 60 * 60 * 24 * 7;
-  /// Larger files are refused before they are read.
-  static constexpr std::uintmax_t kMaxBytes = 512ull << 20;
+  /// Four hours of frames at 60 per second; longer files are refused (a replay plays every frame,
+  /// so the cap bounds how long a file can keep the program busy).
+  static constexpr std::int64_t kMaxFrames = 60LL * 60 * 60 * 4;
+  /// Larger files are refused before they are read; files are read a line at a time, and no line
+  /// nor the list of events may grow past these.
+  static constexpr std::uintmax_t kMaxBytes = 64ull << 20;
+  static constexpr std::size_t kMaxLineBytes = 8u << 20;
+  static constexpr std::size_t kMaxEvents = 1'000'000;
 
   struct Event {
     enum class Kind { Input, Command, Choose, Time };
@@ -61,6 +66,7 @@ class ReplayFile {
   /// Writes the file through a temporary name, so a failed write never leaves half a file.
   bool Save(const std::string& path, std::string& error) const;
   static bool Parse(std::string_view text, ReplayFile& out, std::string& error);
+  static bool Parse(std::istream& in, ReplayFile& out, std::string& error);
   static bool Load(const std::string& path, ReplayFile& out, std::string& error);
 
   /// The commands a replay may carry: those that change the game, never those that read it or

@@ -79,33 +79,6 @@ Json ToJsonValue(const Data& d) {
   return nullptr;
 }
 
-Data FromJsonValue(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null: return {};
-    case Json::value_t::boolean: return Data(j.get<bool>());
-    case Json::value_t::number_integer: return Data(j.get<long long>());
-    case Json::value_t::number_unsigned: {
-      // Above long long's range it stays a (too large) number rather than wrapping to a negative one.
-      const unsigned long long u = j.get<unsigned long long>();
-      if (u > static_cast<unsigned long long>(LLONG_MAX)) return Data(static_cast<double>(u));
-      return Data(static_cast<long long>(u));
-    }
-    case Json::value_t::number_float: return Data(j.get<double>());
-    case Json::value_t::string: return Data(j.get<std::string>());
-    case Json::value_t::array: {
-      Data a = Data::MakeArray();
-      for (auto& e : j) a.push_back(FromJsonValue(e));
-      return a;
-    }
-    case Json::value_t::object: {
-      Data o = Data::MakeObject();
-      for (auto& [k, v] : j.items()) o.set(k, FromJsonValue(v));
-      return o;
-    }
-    default: return {};
-  }
-}
-
 // Line and column of a byte offset, for parse errors a designer can find.
 std::string Where(std::string_view text, std::size_t offset) {
   std::size_t line = 1, col = 1;
@@ -151,22 +124,99 @@ std::string Data::ToJson(bool pretty) const {
   return ToJsonValue(*this).dump(pretty ? 2 : -1, ' ', false, Json::error_handler_t::replace);
 }
 
+namespace {
+
+// Builds Data straight from the parser's events and keeps the JSON path of the value being read, so
+// that a refusal (malformed text, a number beyond double's range) names where it stands.
+class DataBuilder final : public nlohmann::json_sax<Json> {
+ public:
+  bool null() override { return Put(Data()); }
+  bool boolean(bool v) override { return Put(Data(v)); }
+  bool number_integer(number_integer_t v) override { return Put(Data(static_cast<long long>(v))); }
+  bool number_unsigned(number_unsigned_t u) override {
+    // Above long long's range it stays a (too large) number rather than wrapping to a negative one.
+    if (u > static_cast<unsigned long long>(LLONG_MAX)) return Put(Data(static_cast<double>(u)));
+    return Put(Data(static_cast<long long>(u)));
+  }
+  bool number_float(number_float_t v, const string_t&) override { return Put(Data(static_cast<double>(v))); }
+  bool string(string_t& v) override { return Put(Data(std::move(v))); }
+  bool binary(binary_t&) override { return Put(Data()); }
+  bool start_object(std::size_t) override { return Open(Data::MakeObject()); }
+  bool key(string_t& k) override {
+    keys_.back() = std::move(k);
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(Data::MakeArray()); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
+    errorAt = position;
+    if (e.id == 406) {
+      reason = "a number beyond double's range (" + token + ")";
+    } else {
+      // nlohmann's text starts with "[json.exception.parse_error.101] parse error at line ...": keep the reason.
+      std::string what = e.what();
+      auto colon = what.find(": ");
+      reason = "malformed JSON (" + (colon == std::string::npos ? what : what.substr(colon + 2)) + ")";
+    }
+    path = Path();
+    return false;
+  }
+
+  Data root;
+  std::size_t errorAt = 0;
+  std::string reason, path;
+
+ private:
+  bool Put(Data v) {
+    if (open_.empty()) {
+      root = std::move(v);
+    } else if (open_.back().isArray()) {
+      open_.back().push_back(std::move(v));
+    } else {
+      open_.back().set(std::move(keys_.back()), std::move(v));
+    }
+    return true;
+  }
+  bool Open(Data container) {
+    open_.push_back(std::move(container));
+    keys_.emplace_back();
+    return true;
+  }
+  bool Close() {
+    Data done = std::move(open_.back());
+    open_.pop_back();
+    keys_.pop_back();
+    return Put(std::move(done));
+  }
+  // "/components/0/scale": the member names and element indices down to the value being read.
+  std::string Path() const {
+    std::string out;
+    for (std::size_t i = 0; i < open_.size(); ++i) {
+      out += '/';
+      out += open_[i].isArray() ? std::to_string(open_[i].elements().size()) : keys_[i];
+    }
+    return out.empty() ? "/" : out;
+  }
+
+  std::vector<Data> open_;
+  std::vector<std::string> keys_;
+};
+
+}  // namespace
+
 bool Data::Parse(std::string_view text, Data& out, std::string& error) {
   if (std::size_t at = TooDeepAt(text); at != std::string_view::npos) {
     error = Where(text, at) + ": nested more than " + std::to_string(kMaxDepth) + " levels deep";
     return false;
   }
-  try {
-    out = FromJsonValue(Json::parse(text.begin(), text.end()));
-    return true;
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    // nlohmann's text starts with "[json.exception.parse_error.101] parse error at line ..."; keep the reason.
-    auto colon = what.find(": ");
-    error = Where(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON (" +
-            (colon == std::string::npos ? what : what.substr(colon + 2)) + ")";
+  DataBuilder builder;
+  if (!Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, true)) {
+    error = Where(text, builder.errorAt > 0 ? builder.errorAt - 1 : 0) + " (at " + builder.path + "): " + builder.reason;
     return false;
   }
+  out = std::move(builder.root);
+  return true;
 }
 
 }  // namespace hurtle

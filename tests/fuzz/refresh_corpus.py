@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Refreshes the fuzzers' seed corpus and dictionaries from the real data.
+"""Builds the fuzzers' seed corpus and dictionaries from the real data, at fuzz time.
 
 template_fuzzer: every template under assets/Resources and every scene under assets/scenes; its
                  dictionary holds their member names and short string values (type names, field
@@ -7,18 +7,27 @@ template_fuzzer: every template under assets/Resources and every scene under ass
 command_fuzzer:  the README's driver sessions (one seed each) and every command line written in the
                  driver's tests (tests/app), one seed per line or per multi-line literal; its
                  dictionary holds the words of those lines.
+replay_fuzzer:   the replays the game records (--drive --record) of the README's sessions and of the
+                 driver tests' sessions; its dictionary holds their member names and values.
+analytics_fuzzer: the analytics events those sessions report, written one JSON object a line as the
+                 desktop analytics service writes them.
 
-Run from anywhere: tests/fuzz/refresh_corpus.py. The folders tests/fuzz/corpus/<target> and the
-files tests/fuzz/<target>.dict are replaced whole, so what came from data that is gone disappears.
+tools/fuzz.sh runs it: refresh_corpus.py OUT --hurtle BIN. The folders OUT/<target> and the files
+OUT/<target>.dict are replaced whole, so what came from data that is gone disappears.
 """
+import concurrent.futures
 import hashlib
 import json
 import pathlib
 import re
+import os
 import shutil
+import subprocess
+import sys
+import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-CORPUS = ROOT / "tests" / "fuzz" / "corpus"
+CORPUS = None  # set from the command line
 
 
 def write_all(target, seeds):
@@ -29,7 +38,7 @@ def write_all(target, seeds):
     folder.mkdir(parents=True)
     for name, data in sorted(seeds.items()):
         (folder / name).write_bytes(data)
-    print(f"{target}: {len(seeds)} seeds in {folder.relative_to(ROOT)}")
+    print(f"{target}: {len(seeds)} seeds in {folder}")
 
 
 def write_dict(target, tokens):
@@ -38,7 +47,7 @@ def write_dict(target, tokens):
         return "".join(c if 32 <= ord(c) < 127 and c not in '"\\' else "".join(f"\\x{b:02x}" for b in c.encode())
                        for c in t)
     lines = [f'"{quote(t)}"' for t in sorted(tokens) if 0 < len(t.encode()) <= 64]
-    (CORPUS.parent / f"{target}.dict").write_text("\n".join(lines) + "\n")
+    (CORPUS / f"{target}.dict").write_text("\n".join(lines) + "\n")
     print(f"{target}: {len(lines)} dictionary tokens")
 
 
@@ -111,7 +120,51 @@ def command_seeds():
     return seeds
 
 
+def recorded_seeds(hurtle, sessions):
+    """Plays each session in the driver on a scratch folder with --record; returns the replays and
+    the analytics files built from each session's reported events."""
+    replays, analytics = {}, {}
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+
+    def play(text):
+        with tempfile.TemporaryDirectory(prefix="hurtle-seed-") as scratch:
+            record = pathlib.Path(scratch) / "session.replay"
+            try:
+                run = subprocess.run([hurtle, "--drive", "--data-dir", scratch, "--seed", "5",
+                                      "--record", str(record)], input=(text + "\nanalytics\n").encode(),
+                                     capture_output=True, timeout=300, env=env)
+            except subprocess.TimeoutExpired:
+                return None, []
+            replay = record.read_bytes() if record.exists() else None
+            lines = []
+            for answer in run.stdout.decode(errors="replace").splitlines():
+                try:
+                    events = json.loads(answer).get("events")
+                except (ValueError, AttributeError):
+                    continue
+                for e in events or []:
+                    lines.append(json.dumps({"time": "2027-01-05T10:00:00", "event": e.get("event", e.get("name")),
+                                             "params": e.get("params", {})}, separators=(",", ":")))
+            return replay, lines
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        for replay, lines in pool.map(play, sessions):
+            if replay:
+                replays["replay-" + hashlib.sha1(replay).hexdigest()[:16]] = replay
+            if lines:
+                data = ("\n".join(lines) + "\n").encode()
+                analytics["analytics-" + hashlib.sha1(data).hexdigest()[:16]] = data
+    return replays, analytics
+
+
 if __name__ == "__main__":
+    args = sys.argv[1:]
+    quick = "--quick" in args  # record only the README's sessions (the smoke run)
+    args = [a for a in args if a != "--quick"]
+    if len(args) != 3 or args[1] != "--hurtle":
+        raise SystemExit("usage: refresh_corpus.py OUT --hurtle BIN [--quick]")
+    CORPUS = pathlib.Path(args[0]).resolve()
+    CORPUS.mkdir(parents=True, exist_ok=True)
     templates = template_seeds()
     write_all("template_fuzzer", templates)
     tokens = set()
@@ -122,3 +175,13 @@ if __name__ == "__main__":
     commands = command_seeds()
     write_all("command_fuzzer", commands)
     write_dict("command_fuzzer", {w for data in commands.values() for w in data.decode().split()})
+
+    recorded = ["\n".join(x) for x in readme_sessions()] if quick else [d.decode() for d in commands.values()]
+    replays, analytics = recorded_seeds(args[2], recorded)
+    write_all("replay_fuzzer", replays)
+    tokens = set()
+    for data in replays.values():
+        for line in data.decode().splitlines():
+            json_tokens(json.loads(line), tokens)
+    write_dict("replay_fuzzer", tokens)
+    write_all("analytics_fuzzer", analytics)
