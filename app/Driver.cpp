@@ -545,6 +545,7 @@ json Driver::Store(const CommandLine& c) {
       const auto v = Whole(c.word(4), -2147483647LL - 1, 2147483647LL, "an int value");
       store.SetInt(k, static_cast<int>(v));
       changed_ = true;
+      if (store.lastWriteFailed()) Fail("the value is held in memory but not saved: " + store.saveProblem());
       return Ok({{"key", k}, {"value", v}});
     }
     if (type == "string") {
@@ -557,6 +558,7 @@ json Driver::Store(const CommandLine& c) {
       }
       store.SetString(k, value);
       changed_ = true;
+      if (store.lastWriteFailed()) Fail("the value is held in memory but not saved: " + store.saveProblem());
       return Ok({{"key", k}, {"value", value}});
     }
     Fail("usage: store set KEY int|string VALUE (the type is int or string, not " + Quoted(type) + ")");

@@ -11,6 +11,7 @@
 #include "Scripts/Menu/DeveloperMode.h"
 #include "app/Driver.h"
 #include "app/DriverSession.h"
+#include "app/InstanceLock.h"
 #include "app/Options.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayPlayer.h"
@@ -66,6 +67,16 @@ bool ReadLine(std::FILE* in, std::string& line, bool& tooLong) {
 int ToolModes::Drive(const Options& opt) {
   std::unique_ptr<ScratchDir> scratch;
   if (!PrepareDataDir(opt.dataDir, scratch)) return 1;
+  // A scratch folder is this run's alone; a given one may be a game's.
+  std::unique_ptr<InstanceLock> lock;
+  if (!opt.dataDir.empty()) {
+    std::string error;
+    bool heldElsewhere = false;
+    if (!(lock = InstanceLock::Take(Paths::DataDir(), error, &heldElsewhere)) && heldElsewhere) {
+      std::fprintf(stderr, "hurtle: %s\n", error.c_str());
+      return 1;
+    }
+  }
   DeveloperMode::Set(opt.developer);
   // Standard output carries the protocol and nothing else: the answers go to a copy of it, and
   // anything else that writes to standard output lands on standard error.

@@ -11,6 +11,7 @@
 #include "Scripts/Utils/LevelScreenshot.h"
 #include "app/GameHost.h"
 #include "app/HeadlessPush.h"
+#include "app/InstanceLock.h"
 #include "app/FrameClock.h"
 #include "app/Options.h"
 #include "app/Registration.h"
@@ -26,6 +27,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Window.h"
 #include "platform/services/DesktopNotificationService.h"
+#include "platform/services/LibnotifyBackEnd.h"
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/RenderTestScene.h"
@@ -242,6 +244,23 @@ int main(int argc, char** argv) {
   if (!opt.renderTest.empty()) return RenderTestScene(opt.renderTest, 1280, 720) ? 0 : 1;
   if (opt.analyticsReport) return AnalyticsReport::Print(AnalyticsReport::DefaultFile(), stdout);
   if (opt.screenshotLevel) return LevelScreenshotRun(*opt.screenshotLevel, opt.screenshotFile);
+  // The game's own runs: one per data folder, held until the process ends.
+  bool heldElsewhere = false;
+  const auto lock = InstanceLock::Take(Paths::DataDir(), error, &heldElsewhere);
+  if (!lock && !heldElsewhere) {
+    // No folder to lock is no folder to save in either: the game says so in its window.
+    Log::Warning("{}", error);
+  } else if (!lock) {
+    std::fprintf(stderr, "hurtle: %s\n", error.c_str());
+    Log::Error("{}", error);
+    if (!opt.headless && LibnotifyBackEnd::SessionBusPresent()) {
+      Notification n;
+      n.title = "Hurtle is already running";
+      n.text = error;
+      LibnotifyBackEnd(std::string("Hurtle")).Show(n);  // shown before the back end stops
+    }
+    return 1;
+  }
   if (opt.headless) return HeadlessRun(opt);
   return WindowRun(opt);
 }

@@ -1,7 +1,11 @@
 #include "platform/store/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +155,102 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
   return true;
 }
 
+// Only a regular file (or a link to one) is ever opened: a FIFO at the path would block the game in
+// open, and a device or folder is nothing SQLite could use.
+bool RegularOrAbsent(const std::string& path, std::string& why) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISREG(st.st_mode)) return true;
+  why = "it is not a regular file";
+  return false;
+}
+
+sqlite3* NewMemoryDb() {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK || sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error("settings: cannot create an in-memory database: {}", sqlite3_errstr(rc));
+    std::abort();  // only when out of memory
+  }
+  return db;
+}
+
+// Copies every page of `from` into `to` through SQLite's backup API.
+bool CopyDatabase(sqlite3* from, sqlite3* to, std::string& why) {
+  sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+  if (!b) {
+    why = sqlite3_errmsg(to);
+    return false;
+  }
+  const int rc = sqlite3_backup_step(b, -1);
+  sqlite3_backup_finish(b);
+  if (rc != SQLITE_DONE) {
+    why = sqlite3_errstr(rc);
+    return false;
+  }
+  return true;
+}
+
+// Reads the file as it stands, without writing anything next to it (no WAL, no shared memory file
+// where that cannot be made), into `memory`. True when the file held our settings table.
+bool ReadIntoOnce(const std::string& path, sqlite3* memory, std::string& why, bool immutable) {
+  sqlite3* db = nullptr;
+  // immutable: no lock, no shared memory file, and any WAL ignored.
+  char* uri = sqlite3_mprintf("file:%s%s", path.c_str(), immutable ? "?immutable=1" : "");
+  int rc = sqlite3_open_v2(uri, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  sqlite3_free(uri);
+  bool ok = rc == SQLITE_OK;
+  if (ok) {
+    sqlite3_stmt* probe = nullptr;
+    ok = sqlite3_prepare_v2(db, "SELECT key, value FROM settings LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (!ok) why = sqlite3_errmsg(db);
+  } else {
+    why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  }
+  ok = ok && CopyDatabase(db, memory, why);
+  sqlite3_close(db);
+  return ok;
+}
+
+bool ReadInto(const std::string& path, sqlite3* memory, std::string& why) {
+  if (ReadIntoOnce(path, memory, why, false)) return true;
+  // A WAL database needs its shared memory file even to be read, and a read-only folder or a full
+  // disk cannot give it one. With no WAL left (the last run closed cleanly) the file alone is the
+  // whole state, and it can be read as it stands.
+  std::error_code ec;
+  const std::string wal = path + "-wal";
+  if (fs::exists(wal, ec) && fs::file_size(wal, ec) > 0) return false;
+  return ReadIntoOnce(path, memory, why, true);
+}
+
+std::string LocalDateOf(const std::string& file) {
+  struct stat st{};
+  if (stat(file.c_str(), &st) != 0) return "an unknown date";
+  std::tm tm{};
+  localtime_r(&st.st_mtime, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+  return text;
+}
+
+// Puts the last good generation where the damaged file was (already moved aside); its date in `date`.
+bool RestoreGeneration(const std::string& path, std::string& date) {
+  const std::string backup = SettingsStore::BackupPath(path);
+  std::error_code ec;
+  if (!fs::is_regular_file(backup, ec)) return false;
+  const std::string restoring = path + ".restoring";
+  fs::copy_file(backup, restoring, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(restoring, path, ec);
+  if (ec) {
+    Log::Error("settings: cannot put the backup {} in place of {}: {}", backup, path, ec.message());
+    fs::remove(restoring, ec);
+    return false;
+  }
+  date = LocalDateOf(backup);
+  return true;
+}
+
 }  // namespace
 
 void SettingsStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -161,46 +261,151 @@ SettingsStore::SettingsStore(std::unique_ptr<sqlite3, DbCloser> db, std::string 
 
 SettingsStore::~SettingsStore() {
   if (g_current == this) g_current = nullptr;
+  RetryPending();
   if (!pending_.empty()) {
     Log::Error("settings: {} changed values of this run never reached {}", pending_.size(), path_);
+  } else {
+    KeepGeneration();  // a clean close: this is the last good generation
   }
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
+std::string SettingsStore::BackupPath(const std::string& path) { return path + ".backup"; }
+
+void SettingsStore::KeepGeneration() {
+  if (!persistent_ || detached_ || !pending_.empty()) return;
+  const std::string backup = BackupPath(path_), fresh = backup + ".new";
+  sqlite3* dest = nullptr;
   std::string why;
+  bool ok = sqlite3_open_v2(fresh.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  if (!ok) why = dest ? sqlite3_errmsg(dest) : "cannot open";
+  // One fsync of the whole copy below instead of SQLite's several.
+  ok = ok && sqlite3_exec(dest, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
+  ok = ok && CopyDatabase(db_.get(), dest, why);
+  sqlite3_close(dest);
+  if (ok) {
+    const int fd = open(fresh.c_str(), O_RDONLY | O_CLOEXEC);
+    ok = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    if (!ok) why = std::strerror(errno);
+  }
+  std::error_code ec;
+  if (ok) {
+    fs::rename(fresh, backup, ec);
+    if (ec) {
+      ok = false;
+      why = ec.message();
+    }
+  }
+  if (!ok) {
+    fs::remove(fresh, ec);
+    LogOnce("store.backupFailed." + path_, LogLevel::Warning,
+            fmt::format("settings: cannot keep a backup of {} in {}: {}", path_, backup, why));
+  }
+}
+
+bool SettingsStore::Reattach() {
+  if (!detached_) return true;
+  if (!mayReattach_ || !RegularOrAbsent(path_, detachedWhy_)) return false;
+  Opened o = TryOpen(path_);
+  if (o.result != OpenResult::Ok) return false;
+  get_.reset();
+  set_.reset();
+  cas_.reset();
+  delete_.reset();
+  deleteAll_.reset();
+  dump_.reset();
+  db_.reset(o.db);
+  detached_ = false;
+  persistent_ = true;
+  if (!Prepare()) {
+    // Cannot happen with a file TryOpen accepted; stay on an empty memory store rather than crash.
+    db_.reset(NewMemoryDb());
+    Prepare();
+    detached_ = true;
+    persistent_ = false;
+    mayReattach_ = false;
+    return false;
+  }
+  Log::Info("settings: {} can be written again; the values held in memory go to it", path_);
+  return true;
+}
+
+std::string SettingsStore::saveProblem() const {
+  if (detached_) return detachedWhy_;
+  if (!pending_.empty() && batchDepth_ == 0) return lastError_.empty() ? std::string("writing failed") : lastError_;
+  return {};
+}
+
+std::string SettingsStore::notice() const {
+  std::string out;
+  if (!restoredFrom_.empty())
+    out = "Your progress file was damaged: the progress saved on " + restoredFrom_ + " was restored.";
+  if (const std::string problem = saveProblem(); !problem.empty()) {
+    if (!out.empty()) out += '\n';
+    out += "Progress is not being saved: " + problem + ".";
+  }
+  return out;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
+  std::string why, restoredFrom;
   std::string parent = fs::path(path).parent_path().string();
   if (!parent.empty() && !Paths::EnsureDir(parent)) {
-    why = "its folder cannot be created";
-  } else {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    why = "its folder " + parent + " cannot be created";
+  } else if (RegularOrAbsent(path, why)) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
       Opened o = TryOpen(path);
       if (o.result == OpenResult::Ok) {
         std::unique_ptr<SettingsStore> store(new SettingsStore(std::unique_ptr<sqlite3, DbCloser>(o.db), path));
-        if (store->Prepare()) return store;
+        if (store->Prepare()) {
+          store->restoredFrom_ = restoredFrom;
+          store->KeepGeneration();
+          return store;
+        }
         why = "its statements cannot be prepared";
         break;
       }
       why = o.reason;
-      if (o.result != OpenResult::Damaged || attempt > 0) break;
+      if (o.result != OpenResult::Damaged || attempt == 2) break;
       std::string movedTo;
       if (!MoveAside(path, movedTo)) break;
+      // The backup itself damaged (the second attempt): a fresh start.
+      if (attempt == 0 && RestoreGeneration(path, restoredFrom)) {
+        Log::Warning("settings: {} is damaged ({}); moved it to {} and restored the backup of {}", path, o.reason,
+                     movedTo, restoredFrom);
+        continue;
+      }
+      restoredFrom.clear();
       Log::Warning("settings: {} is damaged ({}); moved it to {} and starting from defaults", path, o.reason,
                    movedTo);
     }
   }
-  Log::Error("settings: cannot use {} ({}); this run keeps its settings in memory only", path, why);
-  return OpenInMemory();
+  // Not writable now: show what the file holds, hold this run's writes, and say so.
+  sqlite3* memory = NewMemoryDb();
+  std::error_code ec;
+  const bool exists = fs::exists(path, ec);
+  std::string readWhy;
+  const bool read = exists && fs::is_regular_file(path, ec) && ReadInto(path, memory, readWhy);
+  std::unique_ptr<SettingsStore> store(new SettingsStore(std::unique_ptr<sqlite3, DbCloser>(memory), path));
+  store->persistent_ = false;
+  store->detached_ = true;
+  store->mayReattach_ = read || !exists;
+  store->detachedWhy_ = path + " cannot be written (" + why + ")";
+  store->restoredFrom_ = restoredFrom;
+  if (!store->Prepare()) std::abort();
+  if (read) {
+    Log::Error("settings: cannot write {} ({}); its progress is read, and this run's changes are held in memory "
+               "until it can be written",
+               path, why);
+  } else {
+    Log::Error("settings: cannot use {} ({}{}); this run keeps its settings in memory only", path, why,
+               exists ? "; reading it failed too: " + readWhy : "");
+  }
+  return store;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::unique_ptr<sqlite3, DbCloser> db(raw);
-  if (rc != SQLITE_OK || sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Log::Error("settings: cannot create an in-memory database: {}", sqlite3_errstr(rc));
-    std::abort();  // only when out of memory
-  }
-  std::unique_ptr<SettingsStore> store(new SettingsStore(std::move(db), {}));
+  std::unique_ptr<SettingsStore> store(new SettingsStore(std::unique_ptr<sqlite3, DbCloser>(NewMemoryDb()), {}));
   if (!store->Prepare()) std::abort();
   return store;
 }
@@ -314,6 +519,7 @@ void SettingsStore::DeleteKey(std::string_view key) { Write(key, std::nullopt); 
 bool SettingsStore::Run(sqlite3_stmt* s, std::string_view what) {
   int rc = sqlite3_step(s);
   if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+  lastError_ = sqlite3_errmsg(db_.get());
   LogOnce("store.writeFailed." + path_, LogLevel::Error,
           fmt::format("settings: {} in {} failed: {}; the game goes on and keeps such values in memory", what,
                       path_.empty() ? std::string(":memory:") : path_, sqlite3_errmsg(db_.get())));
@@ -346,7 +552,7 @@ SettingsStore::Batch::~Batch() {
 }
 
 void SettingsStore::RetryPending() {
-  if (pending_.empty() || batchDepth_ > 0) return;
+  if (pending_.empty() || batchDepth_ > 0 || !Reattach()) return;
   // The held writes land together or not at all. One by one (in key order) a later value could reach
   // the file while an earlier one still waits: a level marked bought before its price was paid.
   sqlite3* db = db_.get();
@@ -374,7 +580,7 @@ void SettingsStore::Write(std::string_view key, Pending value) {
   RetryPending();
   // While earlier writes are still waiting, this one waits behind them so the file never holds a newer
   // value under an older one.
-  if (pending_.empty() && WriteToFile(key, value)) {
+  if (pending_.empty() && !detached_ && WriteToFile(key, value)) {
     if (hadPending) Log::Info("settings: writes reach {} again", path_);
     lastWriteFailed_ = false;
     return;
@@ -385,6 +591,12 @@ void SettingsStore::Write(std::string_view key, Pending value) {
 
 bool SettingsStore::CompareAndSetString(std::string_view key, std::string_view expected, std::string_view value) {
   RetryPending();
+  if (detached_) {
+    auto e = Read(key);
+    if (!e || e->isInt || e->stringValue != expected) return false;
+    SetString(key, value);
+    return true;
+  }
   if (auto it = pending_.find(key); it != pending_.end()) {
     if (!it->second || it->second->isInt || it->second->stringValue != expected) return false;
     it->second->stringValue = std::string(value);
@@ -404,8 +616,9 @@ bool SettingsStore::CompareAndSetString(std::string_view key, std::string_view e
 }
 
 void SettingsStore::DeleteAll() {
-  if (batchDepth_ > 0) {
+  if (batchDepth_ > 0 || (detached_ && !Reattach())) {
     for (auto& e : Dump()) pending_.insert_or_assign(e.key, std::nullopt);
+    if (batchDepth_ == 0) lastWriteFailed_ = true;
     return;
   }
   pending_.clear();

@@ -12,11 +12,15 @@
 /// GetInt of a key holding a string, GetString of a key holding an integer, and GetInt of an integer outside
 /// int's range all return the default. HasKey is true for a key of either type.
 ///
-/// Failures never stop the game. A file that is not a database or fails its integrity check is renamed to
-/// "<name>.damaged-<YYYYMMDD-HHMMSS>" (never deleted) with a log line, and a fresh file starts. A file or
-/// folder that cannot be opened for writing (read-only folder, no space to create it) gives a log line and
-/// an in-memory store for the run. A write that fails later (full disk, I/O error) is logged once, kept in
-/// memory so that this run reads back what it wrote, and retried with every following write.
+/// Failures never stop the game, and the player is told of them (notice()). Only a regular file is opened
+/// (a FIFO or a device at the path would block or mislead). A file that is not a database or fails its
+/// integrity check is renamed to "<name>.damaged-<YYYYMMDD-HHMMSS>" (never deleted) with a log line, and
+/// the last good generation takes its place: "<name>.backup", a copy made through SQLite's backup API at
+/// each clean start and close. Without one a fresh file starts. A file that cannot be opened for writing
+/// (permissions, a read-only folder, a disk too full for the WAL's shared-memory file) is read as it stands
+/// when it can be, so the progress shows; this run's writes are then held in memory, and they land once the
+/// file can be opened for writing again. A write that fails later (full disk, I/O error) is logged once,
+/// kept in memory so that this run reads back what it wrote, and retried with every following write.
 ///
 /// Keys and values are always bound as statement parameters. Owned and used by the main thread.
 /// Keys beginning "services." belong to the platform's outside services; the game's keys never contain a dot.
@@ -92,6 +96,15 @@ class SettingsStore {
   bool persistent() const { return persistent_; }
   /// The file in use; empty when in memory.
   const std::string& path() const { return path_; }
+  /// Empty while every write reaches the file; else why they do not (for the player's notice).
+  std::string saveProblem() const;
+  /// When the file was found damaged and the last good generation was put in its place: that
+  /// generation's local date and time ("2027-01-05 10:00"); else empty.
+  const std::string& restoredFrom() const { return restoredFrom_; }
+  /// What the player should know about the progress file, one sentence a line; empty when all is well.
+  std::string notice() const;
+  /// "<path>.backup": the last good generation of the file at `path`.
+  static std::string BackupPath(const std::string& path);
 
  private:
   struct DbCloser {
@@ -105,6 +118,10 @@ class SettingsStore {
   using Pending = std::optional<Entry>;
 
   SettingsStore(std::unique_ptr<sqlite3, DbCloser> db, std::string path);
+  /// Copies the file to its backup; only while every write has reached the file.
+  void KeepGeneration();
+  /// While detached: opens the file for writing if it can be now; true when attached.
+  bool Reattach();
   bool Prepare();
   bool Run(sqlite3_stmt* s, std::string_view what);
   void Write(std::string_view key, Pending value);
@@ -116,6 +133,15 @@ class SettingsStore {
   std::string path_;
   bool persistent_ = false;
   bool lastWriteFailed_ = false;
+  /// The file could not be opened for writing at the start: db_ is an in-memory copy of what it held
+  /// (or empty) and every write is held until Reattach succeeds.
+  bool detached_ = false;
+  /// Detached without having read the file: its progress is unknown, so held writes must never be
+  /// laid over it (a balance counted from 0 would replace the real one).
+  bool mayReattach_ = false;
+  std::string detachedWhy_;
+  std::string lastError_;
+  std::string restoredFrom_;
   Stmt get_, set_, cas_, delete_, deleteAll_, dump_;
   std::map<std::string, Pending, std::less<>> pending_;
   int batchDepth_ = 0;

@@ -4,10 +4,13 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -195,6 +198,7 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     fs::create_directories(file_.parent_path());
     d.make(file_);
     if (HasFailure()) return;
+    fs::remove(SettingsStore::BackupPath(file_.string()));  // no generation to go back to: a fresh start
     const std::string original = ReadFile(file_);
     const bool hadWal = fs::exists(file_.string() + "-wal");
     logged_.clear();
@@ -215,6 +219,110 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_NE(logged_.find(moved.front().string()), std::string::npos) << logged_;
     EXPECT_EQ(SettingsStore::Open(file_.string())->GetInt("PlayerCoins"), 5);
   }
+}
+
+// Each clean start and close keeps the last good generation; a damaged file is replaced by it, the
+// player is told its date, and a damaged backup too gives a fresh start.
+TEST_F(SettingsStoreTest, ADamagedFileIsReplacedByTheLastGoodGeneration) {
+  const std::string backup = SettingsStore::BackupPath(file_.string());
+  {
+    auto store = SettingsStore::Open(file_.string());
+    store->SetInt("PlayerCoins", 700);
+    store->SetInt("Level3_sold", 1);
+  }
+  ASSERT_TRUE(fs::is_regular_file(backup));
+  EXPECT_EQ(RawQuery(backup, "SELECT value FROM settings WHERE key = 'PlayerCoins'"), std::vector<std::string>{"700"});
+  {
+    auto store = SettingsStore::Open(file_.string());
+    EXPECT_TRUE(store->notice().empty()) << store->notice();
+    store->SetInt("PlayerCoins", 650);  // after the backup of this start: lost with the damage below
+  }
+  // The close kept 650; damage the file and set the backup's date to a known moment.
+  WriteFile(file_, std::string(8192, 'x'));
+  RawQuery(backup, "UPDATE settings SET value = 640 WHERE key = 'PlayerCoins'");
+  std::tm tm{};
+  tm.tm_year = 2027 - 1900;
+  tm.tm_mon = 0;
+  tm.tm_mday = 5;
+  tm.tm_hour = 10;
+  tm.tm_min = 30;
+  tm.tm_isdst = -1;
+  fs::last_write_time(backup, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(std::mktime(&tm))));
+  {
+    auto store = SettingsStore::Open(file_.string());
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->GetInt("PlayerCoins"), 640);
+    EXPECT_EQ(store->GetInt("Level3_sold"), 1);
+    EXPECT_EQ(store->restoredFrom(), "2027-01-05 10:30");
+    EXPECT_NE(store->notice().find("restored"), std::string::npos) << store->notice();
+    EXPECT_NE(store->notice().find("2027-01-05 10:30"), std::string::npos) << store->notice();
+  }
+  EXPECT_EQ(MovedAside().size(), 1u);
+  EXPECT_EQ(SettingsStore::Open(file_.string())->GetInt("PlayerCoins"), 640);
+
+  // Both damaged: each is moved aside and a fresh store starts, saying nothing was restored.
+  WriteFile(file_, std::string(8192, 'y'));
+  WriteFile(backup, std::string(8192, 'z'));
+  auto store = SettingsStore::Open(file_.string());
+  EXPECT_TRUE(store->persistent());
+  EXPECT_TRUE(store->Dump().empty());
+  EXPECT_TRUE(store->restoredFrom().empty());
+  EXPECT_EQ(MovedAside().size(), 3u);
+}
+
+// A file that cannot be written at the start still shows its progress; the player is told, writes
+// are held and answered as failed, and they land once the file can be written again.
+TEST_F(SettingsStoreTest, AReadOnlyFileIsReadAndItsHeldWritesLandLater) {
+  {
+    auto store = SettingsStore::Open(file_.string());
+    store->SetInt("PlayerCoins", 900);
+  }
+  const fs::path folder = file_.parent_path();
+  // Run as an ordinary account (root writes into read-only folders), in a child of its own.
+  auto body = [&]() -> std::string {
+    if (geteuid() == 0) {
+      for (const fs::path& p : {dir_, folder, file_, fs::path(SettingsStore::BackupPath(file_.string()))})
+        if (chown(p.c_str(), 65534, 65534) != 0) return "cannot give the folder away";
+      if (setgid(65534) != 0 || setuid(65534) != 0) return "cannot become an ordinary account";
+    }
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(file_, fs::perms::owner_read);
+    auto store = SettingsStore::Open(file_.string());
+    if (store->GetInt("PlayerCoins") != 900) return "the progress of a read-only file does not show";
+    if (store->persistent()) return "a read-only file counts as persistent";
+    if (store->notice().find("not being saved") == std::string::npos) return "no notice: " + store->notice();
+    store->SetInt("PlayerCoins", 950);
+    if (!store->lastWriteFailed()) return "a held write is answered as done";
+    if (store->GetInt("PlayerCoins") != 950) return "a held write does not read back";
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    store->SetInt("Level1_sold", 1);
+    if (store->lastWriteFailed()) return "writes fail once the file is writable";
+    if (!store->notice().empty()) return "the notice stays: " + store->notice();
+    return {};
+  };
+  EXPECT_EXIT(
+      {
+        const std::string failed = body();
+        std::fprintf(stderr, "%s\n", failed.c_str());
+        std::_Exit(failed.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(RawQuery(file_, "SELECT key, value FROM settings ORDER BY key"),
+            (std::vector<std::string>{"Level1_sold", "1", "PlayerCoins", "950"}));
+}
+
+// Anything but a regular file at the path is never opened (a FIFO would block the game in open).
+TEST_F(SettingsStoreTest, AFifoAtThePathIsNotOpened) {
+  fs::create_directories(file_.parent_path());
+  ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
+  auto store = SettingsStore::Open(file_.string());
+  EXPECT_FALSE(store->persistent());
+  EXPECT_NE(store->notice().find("not a regular file"), std::string::npos) << store->notice();
+  store->SetInt("PlayerCoins", 3);
+  EXPECT_EQ(store->GetInt("PlayerCoins"), 3);
+  EXPECT_TRUE(store->lastWriteFailed());
+  EXPECT_TRUE(fs::is_fifo(file_));
 }
 
 TEST_F(SettingsStoreTest, UnusableFolderGivesAnInMemoryStoreAndALogLine) {
