@@ -171,7 +171,13 @@ int ToolModes::Simulate(const Options& opt) {
     Log::CloseFile();
     return 2;
   }
-  SimulationReport report(request, pushes);
+  std::vector<std::string> items;
+  if (!Simulator::ItemNames(request, items, error)) {
+    std::fprintf(stderr, "hurtle simulate: %s\n", error.c_str());
+    Log::CloseFile();
+    return 2;
+  }
+  SimulationReport report(request, pushes, items);
   if (opt.json) std::printf("%s\n", report.Json().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
   else if (opt.csv) std::fputs(report.Csv().c_str(), stdout);
   else std::fputs(report.Text().c_str(), stdout);
