@@ -30,6 +30,8 @@ class SimulationReport {
   std::vector<int> ItemPushes() const;
   /// The share of the pushes below which an item counts as rarely met.
   static constexpr double kRarelyMet = 0.25;
+  /// The median of `values` (NaN for none).
+  static double Median(std::vector<double> values) { return Summarise(std::move(values)).median; }
 
  private:
   struct Stats {
