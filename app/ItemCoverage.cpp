@@ -1,5 +1,7 @@
 #include "app/ItemCoverage.h"
 
+#include <algorithm>
+
 #include "Scripts/Items/ActionZone.h"
 #include "Scripts/Items/BombRain.h"
 #include "Scripts/Items/BonusCoin.h"
@@ -33,6 +35,13 @@ struct ItemCoverage::State {
     CallbackId id = 0;
   };
   std::vector<Listener> listeners;
+  float reachX = -1e30f, lowestY = 1e30f;
+  /// The explosions of met items so far: a bomb they reach was set off by the subject's chain.
+  struct Blast {
+    Vec2 centre;
+    float radius;
+  };
+  std::vector<Blast> metBlasts;
 
   void Touch(const SceneObject* touched) {
     const SceneObject* root = level.get();
@@ -54,6 +63,12 @@ class CoverageProbe final : public Component {
   explicit CoverageProbe(std::shared_ptr<ItemCoverage::State> state) : state_(std::move(state)) {}
   void OnCollisionBegin(const Collision& c) override { state_->Touch(c.otherObject); }
   void OnTriggerEnter(const TriggerContact& t) override { state_->Touch(t.otherObject); }
+  void OnStep() override {
+    if (RigidBody* rb = object().GetComponent<RigidBody>()) {
+      state_->reachX = std::max(state_->reachX, rb->position().x);
+      state_->lowestY = std::min(state_->lowestY, rb->position().y);
+    }
+  }
 
  private:
   std::shared_ptr<ItemCoverage::State> state_;
@@ -86,7 +101,7 @@ ItemCoverage::ItemCoverage(SceneObject& level, SceneObject& subject, const IsIte
     for (Explosion* e : s.items[i]->GetComponentsInChildren<Explosion>(true)) {
       Ref<Explosion> ref(e);
       const CallbackId id = e->OnExploded.Add([this, i, ref] {
-        if (Explosion* x = ref.get()) Blast(i, x->transform().position().xy(), x->_explosionRadius);
+        if (Explosion* x = ref.get()) Exploded(i, x->transform().position().xy(), x->_explosionRadius);
       });
       s.listeners.push_back({ref, id});
     }
@@ -108,16 +123,21 @@ ItemCoverage::~ItemCoverage() {
 const std::vector<std::string>& ItemCoverage::names() const { return state_->names; }
 const std::vector<bool>& ItemCoverage::met() const { return state_->met; }
 
+float ItemCoverage::reachX() const { return state_->reachX; }
+float ItemCoverage::lowestY() const { return state_->lowestY; }
+
 void ItemCoverage::Touch(const SceneObject* touched) { state_->Touch(touched); }
 
-void ItemCoverage::Blast(std::size_t index, Vec2 centre, float radius) {
+void ItemCoverage::Exploded(std::size_t index, Vec2 centre, float radius) {
   State& s = *state_;
-  if (index >= s.met.size() || s.met[index]) return;
-  for (const Ref<RigidBody>& ref : s.subjectBodies) {
-    RigidBody* rb = ref.get();
-    if (rb && (rb->position() - centre).Length() <= radius) {
-      s.met[index] = true;
-      return;
+  if (index >= s.met.size()) return;
+  if (!s.met[index]) {
+    for (const Ref<RigidBody>& ref : s.subjectBodies) {
+      RigidBody* rb = ref.get();
+      if (rb && (rb->position() - centre).Length() <= radius) s.met[index] = true;
     }
+    for (const State::Blast& b : s.metBlasts)
+      if ((b.centre - centre).Length() <= b.radius) s.met[index] = true;
   }
+  if (s.met[index]) s.metBlasts.push_back({centre, radius});
 }

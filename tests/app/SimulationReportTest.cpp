@@ -41,18 +41,22 @@ TEST_F(ItemCoverageTest, CountsWhatTheSubjectTouchedOrEntered) {
   EXPECT_EQ(coverage.met(), (std::vector<bool>{true, true, false}));
 }
 
-TEST_F(ItemCoverageTest, ABlastMeetsTheSubjectWithinItsRadiusOnly) {
+TEST_F(ItemCoverageTest, AnExplosionMeetsTheSubjectInItsRadiusOrCarriesOnAChain) {
   ItemCoverage coverage(*level, *subject, Named);
   Step(1);
-  coverage.Blast(2, {40, 1}, 5);  // far from the ball at (0, 8)
+  coverage.Exploded(2, {40, 1}, 5);  // far from the ball at (0, 8), and no chain yet
   EXPECT_FALSE(coverage.met()[2]);
-  coverage.Blast(2, {3, 8}, 5);
+  coverage.Exploded(1, {43, 1}, 5);  // within the far one's explosion, but that one was not met
+  EXPECT_FALSE(coverage.met()[1]);
+  coverage.Exploded(2, {3, 8}, 5);
   EXPECT_TRUE(coverage.met()[2]);
-  coverage.Blast(7, {0, 8}, 5);  // no such item: ignored
+  coverage.Exploded(1, {7, 8}, 5);  // 4 from the met explosion, 7 from the ball: the chain
+  EXPECT_TRUE(coverage.met()[1]);
+  coverage.Exploded(7, {0, 8}, 5);  // no such item: ignored
   // Something outside the level, or the level's plain ground, is no item.
   coverage.Touch(subject);
   coverage.Touch(level->Find("Ground"));
-  EXPECT_EQ(coverage.met(), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(coverage.met(), (std::vector<bool>{false, true, true}));
 }
 
 SimulatedPush Push(int coins, std::initializer_list<int> met, int items) {
