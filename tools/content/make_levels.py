@@ -482,30 +482,43 @@ def level_stairs():
                  restart=[call("KeyDoor/Door:MovingBlockRb", "InstantlyBack")])
 
 
+def lipped_ledge(name, centre, length, angle, colour=STONE):
+    """A tilted ledge with a lip at each end, so that what lies on it stays there until it is hit."""
+    a = math.radians(angle)
+    ux, uy = math.cos(a), math.sin(a)
+    out = [box(name, centre, [length, 0.6], colour, angle=angle)]
+    for side, sign in (("Left", -1), ("Right", 1)):
+        # At the end, standing up from the ledge's top.
+        x = centre[0] + sign * (length / 2 - 0.15) * ux - 0.55 * uy
+        y = centre[1] + sign * (length / 2 - 0.15) * uy + 0.55 * ux
+        out.append(box(name + "Lip" + side, [round(x, 3), round(y, 3)], [0.3, 0.5], colour, angle=angle))
+    return out
+
+
 def level_drop():
-    """A cliff with ledges, a bomb on each ledge, a bomb rain over the floor, a bow and a spike."""
+    """A cliff with ledges, two bombs held on a lipped ledge, a falling block, a row of floor bombs
+    under a bomb rain, a spike that rises when something rolls over it and a bow on the end wall."""
     top = 18
-    camera = (-18, -6, 76, 30)  # what the camera may show; the backdrop fills it
+    camera = (-18, -6, 44, 30)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, x0=-20, bottom=-12),
-        ground("Floor", rect(6, -12, 70, 0), GROUND_DARK),
-        ground("RightWall", rect(70, -12, 74, 30), STONE),
+        ground("Floor", rect(6, -12, 40, 0), GROUND_DARK),
+        ground("RightWall", rect(40, -12, 44, 30), STONE),
         box("Ledge1", [14, 9], [5, 0.6], STONE, angle=-12),
-        box("Ledge2", [24, 4], [6, 0.6], STONE, angle=10),
-        item("FallingBlock", "FallingBlock", (18, 1.5)),
-        box("Beam", [36, 4], [0.6, 8], STONE_DARK),
-        box("Block1", [48, 1.5], [2, 3], WOOD, dynamic=True, mass=12),
-        box("Block2", [48.2, 4.5], [1.6, 1.6], WOOD, dynamic=True, mass=8),
-        box("Block3", [58, 1.1], [1.4, 2.2], WOOD, dynamic=True, mass=9),
-        bomb("Bomb1", (23, 5.2)), bomb("Bomb2", (25, 5.6)),
-        *bomb_row("FloorBomb", 42, 0.6, 3),
-        rain("BombRain", (40, 16), 16, amount=8),
-        shooter("ArrowShooter", (69, 3), angle=180),
-        item("Spike", "Spike", (62, 0.2)),
-        *coins((12, 14), (30, 8)),
-        backdrop(camera, "#EDB58A", "#D9986A", 0, seed=2, sun_at=(56, 24), sun_colour="#FFE08A"),
+        *lipped_ledge("Ledge2", [22, 4], 6, 10),
+        item("FallingBlock", "FallingBlock", (16, 1.5)),
+        bomb("Bomb1", (21, 4.7)), bomb("Bomb2", (23.2, 5.1)),
+        *bomb_row("FloorBomb", 27, 0.6, 3),
+        rain("BombRain", (28, 16), 16, amount=8),
+        box("Block1", [33.5, 1.5], [1.6, 3], WOOD, dynamic=True, mass=12),
+        # What reaches the end wall rolls back onto the spike, which rises once something is near.
+        item("Spike", "Spike", (38.2, 0.2)),
+        zone("SpikeZone", (37, 1.5), (6, 3), [call("Spike:Spike", "StartSpike")], limit=1),
+        shooter("ArrowShooter", (39.4, 2.5), angle=180),
+        *coins((12, 14), (31, 1.3)),
+        backdrop(camera, "#EDB58A", "#D9986A", 0, seed=2, sun_at=(34, 24), sun_colour="#FFE08A"),
     ]
-    return level("Drop", top, camera, (8, 12, 60, 26), "#F2C79B", children)
+    return level("Drop", top, camera, (8, 12, 36, 26), "#F2C79B", children)
 
 
 def level_ramps():
