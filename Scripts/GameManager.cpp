@@ -423,12 +423,7 @@ void GameManager::OnFrame() {
   // 1. Air time.
   if (!_subjectStopped && collisionAmountInMoment == 0) recordAirtime += dt;
   // 2. One payment per frame at most.
-  int n = static_cast<int>(recordAirtime);
-  if (n > recordAirtimeRounded) {
-    recordAirtimeRounded = n;
-    CoinsForAirtimePerPushAmount += PriceForAirtime;
-    AddPlayerCoins(PriceForAirtime);
-  }
+  PayAirtime();
   // 3.
   if (_canvasPauseMenu && _canvasPauseMenu->activeSelf()) return;
   // 4. Ease back towards normal time.
@@ -437,6 +432,15 @@ void GameManager::OnFrame() {
   time().SetTimeScale(scale + (1.f - scale) * f);
   float step = time().fixedDeltaTime();
   time().SetFixedDeltaTime(step + (0.02f - step) * f);
+}
+
+void GameManager::PayAirtime() {
+  int n = static_cast<int>(recordAirtime);
+  if (n > recordAirtimeRounded) {
+    recordAirtimeRounded = n;
+    CoinsForAirtimePerPushAmount += PriceForAirtime;
+    AddPlayerCoins(PriceForAirtime);
+  }
 }
 
 void GameManager::OnBoneBreaking() {
