@@ -14,7 +14,7 @@ namespace {
 // Column indices, in the order of Columns().
 enum Col {
   kCharge, kCoinsHits, kCoinsFractures, kCoinsAirtime, kCoinsFlips, kCoinsVehicleBreakings, kCoinsSum,
-  kHits, kFractures, kAirtime, kFlips, kVehicleBreakings, kSecondsToRest, kColumnCount
+  kHits, kFractures, kAirtime, kFlips, kVehicleBreakings, kSecondsToRest, kReachX, kColumnCount
 };
 
 // The JSON names under "coins" and at the top of a push.
@@ -34,7 +34,8 @@ std::string Cell(double v, int decimals) {
 const std::vector<std::string>& SimulationReport::Columns() {
   static const std::vector<std::string> names = {
       "charge", "coinsHits", "coinsFractures", "coinsAirtime", "coinsFlips", "coinsVehicleBreakings", "coinsSum",
-      "hits",   "fractures", "airtime",        "flips",        "vehicleBreakings", "secondsToRest"};
+      "hits",   "fractures", "airtime",        "flips",        "vehicleBreakings", "secondsToRest",
+      "reachX"};
   return names;
 }
 
@@ -54,6 +55,7 @@ std::vector<double> SimulationReport::Values(const SimulatedPush& p) {
   v[kFlips] = r.flips;
   v[kVehicleBreakings] = r.vehicleBreakings;
   v[kSecondsToRest] = r.rested ? r.secondsToRest : std::numeric_limits<double>::quiet_NaN();
+  v[kReachX] = GameState::Shortest(p.reachX);
   return v;
 }
 
@@ -115,6 +117,7 @@ nlohmann::ordered_json SimulationReport::Json() const {
     for (int i = 0; i < 5; ++i)
       row[kRecordNames[i]] = i == 2 ? json(v[kAirtime]) : json(static_cast<long long>(v[kHits + i]));
     row["secondsToRest"] = Number(v[kSecondsToRest]);
+    row["reachX"] = v[kReachX];
     if (!items_.empty()) {
       json met = json::array();
       for (std::size_t i = 0; i < items_.size(); ++i)
@@ -133,6 +136,7 @@ nlohmann::ordered_json SimulationReport::Json() const {
                   {"coins", coins}};
   for (int i = 0; i < 5; ++i) summary[kRecordNames[i]] = stats(static_cast<std::size_t>(kHits + i));
   summary["secondsToRest"] = stats(kSecondsToRest);
+  summary["reachX"] = stats(kReachX);
   json coverage = json::array();
   const std::vector<int> counts = ItemPushes();
   for (std::size_t i = 0; i < items_.size(); ++i)
@@ -181,9 +185,9 @@ std::string SimulationReport::Text() const {
                                 request_.level, request_.vehicle, request_.pose, pushes_.size(),
                                 pushes_.size() == 1 ? "" : "es", request_.chargeMin, request_.chargeMax, request_.seed);
   //            push charge | coins: hits fract air flips vbreak sum | hits fract air flips vbreak | rest
-  const int decimals[kColumnCount] = {3, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 2};
+  const int decimals[kColumnCount] = {3, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 2, 1};
   const char* heads[kColumnCount] = {"charge", "c.hits", "c.fract", "c.air", "c.flips", "c.vbrk", "c.sum",
-                                     "hits",   "fract",  "air s",   "flips", "vbrk",    "rest s"};
+                                     "hits",   "fract",  "air s",   "flips", "vbrk",    "rest s", "reach x"};
   auto row = [&](const std::string& label, const std::vector<double>& v, bool summary) {
     out += fmt::format("{:>6}", label);
     for (std::size_t c = 0; c < kColumnCount; ++c)
