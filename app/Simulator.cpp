@@ -10,10 +10,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
+#include "Scripts/GameManager.h"
 #include "app/GameHost.h"
+#include "app/ItemCoverage.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 
@@ -83,11 +86,43 @@ bool Simulator::PlayOne(const SimulationRequest& request, SimulatedPush& p, std:
   push.fps = request.fps;
   push.maxGameSeconds = request.maxGameSeconds;
   if (!ChooseLevelAndSubject(*host, push, /*anyLevel=*/true, error)) return false;
+  std::optional<ItemCoverage> coverage;
+  GameManager* gm = host->game();
+  if (SceneObject* level = gm->currentLevel.get(); level && gm->subject) coverage.emplace(*level, *gm->subject.get());
   const Time& t = host->scene().time();
   const double game = t.time(), watched = t.unscaledTime();
   p.result = PlayPush(*host, push);
   p.gameSeconds = t.time() - game;
   p.watchedSeconds = t.unscaledTime() - watched;
+  if (coverage) {
+    const std::vector<bool>& met = coverage->met();
+    p.reachX = coverage->reachX();
+    p.lowestY = coverage->lowestY();
+    p.itemCount = std::min(static_cast<int>(met.size()), SimulatedPush::kMaxItems);
+    for (int i = 0; i < p.itemCount; ++i)
+      if (met[static_cast<std::size_t>(i)]) p.SetMet(i);
+  }
+  return true;
+}
+
+bool Simulator::ItemNames(const SimulationRequest& request, std::vector<std::string>& names, std::string& error) {
+  HostOptions ho;
+  ho.inMemoryStore = true;
+  ho.scriptedServices = true;
+  auto host = GameHost::Create(ho, error);
+  if (!host) return false;
+  PushRequest push;
+  push.level = request.level;
+  push.vehicle = request.vehicle;
+  push.pose = request.pose;
+  push.fps = request.fps;
+  if (!ChooseLevelAndSubject(*host, push, /*anyLevel=*/true, error)) return false;
+  GameManager* gm = host->game();
+  names.clear();
+  if (SceneObject* level = gm->currentLevel.get(); level && gm->subject) {
+    names = ItemCoverage(*level, *gm->subject.get()).names();
+    if (names.size() > static_cast<std::size_t>(SimulatedPush::kMaxItems)) names.resize(SimulatedPush::kMaxItems);
+  }
   return true;
 }
 

@@ -6,8 +6,9 @@ area (a disabled trigger polygon) and the teleport area, then the start points, 
 level items (copies of assets/Resources/Items) and a backdrop drawn behind everything.
 
 Conventions shared by all levels:
-  - the start is a flat plateau at least 6 m long; StartPoint and StartPointTransport stand on it
-    and every vehicle launches to the right (+x);
+  - the start is a flat plateau at least 6 m long; the figure on its own starts at x 0
+    (StartPoint), a figure with a vehicle 5 m further back (StartPointTransport); every vehicle
+    launches to the right (+x);
   - what collides is what is drawn: solid ground is a PolygonCollider with a PolygonMesh2D;
   - walls and a floor close every level, so a body that leaves the course lands somewhere;
   - every push ends: kickers and pinball bumpers have a number of actions, restored at restart, and
@@ -160,10 +161,10 @@ def bomb_row(prefix, x0, y, count, spacing=1.2, **kw):
     return [bomb("%s%d" % (prefix, i + 1), (round(x0 + i * spacing, 3), y), **kw) for i in range(count)]
 
 
-def shock(name, pos, damage=(9, 14), angle=0):
+def shock(name, pos, damage=(9, 14), angle=0, scale=None):
     """A shock field. Its damager has no limit: a damager is never restored, so a limited one would
     go quiet for good after its first pushes on this level."""
-    return item("DamageZone", name, pos, angle=angle, override={"Damager": {
+    return item("DamageZone", name, pos, angle=angle, scale=scale, override={"Damager": {
         "_minDamage": damage[0], "_maxDamage": damage[1], "_maxDamagesAmount": 0}})
 
 
@@ -348,10 +349,16 @@ def backdrop(area, far, near, base, seed, clouds=5, cloud_colour="#FFFFFFCC", su
 
 # ---------------------------------------------------------------- the level root
 
+# Where the poses with a vehicle start, from the figure's start point (x).
+TRANSPORT_BACK = -5
+
 def level(name, top, camera, teleport, colour, children, restart=()):
-    """`top` is the height of the start plateau (flat from x -20 to about 6): both start points stand
-    on it at x 0. `camera` and `teleport` are (x0, y0, x1, y1) boxes or point lists."""
+    """`top` is the height of the start plateau (flat from x -20 to about 6). The figure on its own
+    starts at x 0 (StartPoint), a few metres from the edge; a figure with a vehicle starts 5 m further
+    back (StartPointTransport), so that what drives has a run-up and what is long fits on the
+    plateau. `camera` and `teleport` are (x0, y0, x1, y1) boxes or point lists."""
     start = [0, round(top + 0.02, 3)]
+    transport = [TRANSPORT_BACK, start[1]]
     def poly(a):
         return rect(*a) if len(a) == 4 and not isinstance(a[0], list) else a
     cx0, cy0, cx1, cy1 = bounds(poly(camera))
@@ -378,7 +385,7 @@ def level(name, top, camera, teleport, colour, children, restart=()):
         ],
         "children": [
             {"name": "StartPoint", "position": start},
-            {"name": "StartPointTransport", "position": list(start)},
+            {"name": "StartPointTransport", "position": transport},
             {"name": "TeleportArea", "layer": "IgnoreQueries", "components": [
                 {"type": "PolygonCollider", "isTrigger": True, "enabled": False, "paths": [poly(teleport)]}]},
             bedrock, left_wall, right_wall, ceiling,
@@ -451,54 +458,67 @@ def plateau(x1, top, x0=-20, bottom=None, colour=GROUND, name="Plateau"):
 # ---------------------------------------------------------------- the levels
 
 def level_stairs():
-    """A slope, then stairs; a kicker, a bumper, a lift, a shock field and a door that a key opens."""
-    steps = stairs(22, -2, 2.2, 0.9, 9)
-    camera = (-18, -14, 66, 22)  # what the camera may show; the backdrop fills it
+    """The first level: four steps down to a short run that ends at a wall. On the run a kicker, a
+    bumper, a lift in the floor, a shock field and a door that its key opens, all within the throw of
+    the figure on its own at any charge."""
+    steps = [[-20, -14], [-20, 4], [4, 4], [4, 3], [6, 3], [6, 2], [8, 2], [8, 1], [10, 1], [10, 0], [27, 0],
+             [27, -14]]
+    camera = (-18, -12, 41, 20)  # what the camera may show; the backdrop fills it
     children = [
-        plateau(4, 4, x0=-20, bottom=-32),
-        ground("Slope", [[4, -32], [4, 4], [22, -2], [22, -32]]),
-        ground("Stairs", steps, GROUND_DARK),
-        ground("Wall", rect(58, -12, 60.5, 8), STONE),
-        box("Crate1", [30, -3.4], [1.2, 1.2], WOOD, dynamic=True, mass=8),
-        box("Crate2", [30.2, -2.2], [1.0, 1.0], WOOD, dynamic=True, mass=6),
-        box("Pole", [42, -3.5], [0.4, 5], STONE_DARK),
-        box("LowWall", [50, -8.8], [0.8, 2.5], STONE),
-        *coins((12, 8), (24, 4), (37, 0.5)),
-        kicker("KickerTrap", (33.0, -5.6), force=14, kicks=1),
-        pinball("PinBall", (44, -2.5), hits=2, force=10),
-        item("MovingBlock", "Lift", (47, -9.5)),
-        shock("DamageZone", (53, -10.1)),
-        item("KeyDoor", "KeyDoor", (56.5, -10.1)),
-        backdrop(camera, "#C4E4C8", "#A6D29F", -4, seed=1, sun_at=(52, 17)),
+        ground("Stairs", steps, GROUND),
+        # The lift fills a gap in the run: flush with it at the bottom of its travel.
+        ground("Run", rect(32, -14, 37, 0), GROUND_DARK),
+        ground("LiftShaft", rect(27, -14, 32, -3), STONE_DARK, cap=False),
+        ground("Wall", rect(37, -14, 39, 12), STONE),
+        *coins((11, 2.2), (18.5, 1.4), (29, 2.6)),
+        kicker("KickerTrap", (14, 0.55), force=17, kicks=1, tilt=35, spread=10),
+        pinball("PinBall", (21, 1.6), hits=2, force=10),
+        shock("DamageZone", (33, 1.6), scale=(1, 2)),
+        *lift("Lift", (29.5, -0.25), (0, 2), speed=60, scale=(1.6, 1)),
+        item("KeyDoor", "KeyDoor", (35.2, 0)),
+        backdrop(camera, "#C4E4C8", "#A6D29F", -2, seed=1, sun_at=(32, 16)),
     ]
-    return level("Stairs", 4, camera, (6, 6, 50, 14), "#9FD3F0", children,
+    return level("Stairs", 4, camera, (-4, 6, 24, 14), "#9FD3F0", children,
                  restart=[call("KeyDoor/Door:MovingBlockRb", "InstantlyBack")])
 
 
+def lipped_ledge(name, centre, length, angle, colour=STONE):
+    """A tilted ledge with a lip at each end, so that what lies on it stays there until it is hit."""
+    a = math.radians(angle)
+    ux, uy = math.cos(a), math.sin(a)
+    out = [box(name, centre, [length, 0.6], colour, angle=angle)]
+    for side, sign in (("Left", -1), ("Right", 1)):
+        # At the end, standing up from the ledge's top.
+        x = centre[0] + sign * (length / 2 - 0.15) * ux - 0.55 * uy
+        y = centre[1] + sign * (length / 2 - 0.15) * uy + 0.55 * ux
+        out.append(box(name + "Lip" + side, [round(x, 3), round(y, 3)], [0.3, 0.5], colour, angle=angle))
+    return out
+
+
 def level_drop():
-    """A cliff with ledges, a bomb on each ledge, a bomb rain over the floor, a bow and a spike."""
+    """A cliff with ledges, two bombs held on a lipped ledge, a falling block, a row of floor bombs
+    under a bomb rain, a spike that rises when something rolls over it and a bow on the end wall."""
     top = 18
-    camera = (-18, -6, 76, 30)  # what the camera may show; the backdrop fills it
+    camera = (-18, -6, 44, 30)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, x0=-20, bottom=-12),
-        ground("Floor", rect(6, -12, 70, 0), GROUND_DARK),
-        ground("RightWall", rect(70, -12, 74, 30), STONE),
+        ground("Floor", rect(6, -12, 40, 0), GROUND_DARK),
+        ground("RightWall", rect(40, -12, 44, 30), STONE),
         box("Ledge1", [14, 9], [5, 0.6], STONE, angle=-12),
-        box("Ledge2", [24, 4], [6, 0.6], STONE, angle=10),
-        item("FallingBlock", "FallingBlock", (18, 1.5)),
-        box("Beam", [36, 4], [0.6, 8], STONE_DARK),
-        box("Block1", [48, 1.5], [2, 3], WOOD, dynamic=True, mass=12),
-        box("Block2", [48.2, 4.5], [1.6, 1.6], WOOD, dynamic=True, mass=8),
-        box("Block3", [58, 1.1], [1.4, 2.2], WOOD, dynamic=True, mass=9),
-        bomb("Bomb1", (23, 5.2)), bomb("Bomb2", (25, 5.6)),
-        *bomb_row("FloorBomb", 42, 0.6, 3),
-        rain("BombRain", (40, 16), 16, amount=8),
-        shooter("ArrowShooter", (69, 3), angle=180),
-        item("Spike", "Spike", (62, 0.2)),
-        *coins((12, 14), (30, 8)),
-        backdrop(camera, "#EDB58A", "#D9986A", 0, seed=2, sun_at=(56, 24), sun_colour="#FFE08A"),
+        *lipped_ledge("Ledge2", [22, 4], 6, 10),
+        item("FallingBlock", "FallingBlock", (16, 1.5)),
+        bomb("Bomb1", (21, 4.7)), bomb("Bomb2", (23.2, 5.1)),
+        *bomb_row("FloorBomb", 27, 0.6, 3),
+        rain("BombRain", (28, 16), 16, amount=8),
+        box("Block1", [33.5, 1.5], [1.6, 3], WOOD, dynamic=True, mass=12),
+        # What reaches the end wall rolls back onto the spike, which rises once something is near.
+        item("Spike", "Spike", (38.2, 0.2)),
+        zone("SpikeZone", (37, 1.5), (6, 3), [call("Spike:Spike", "StartSpike")], limit=1),
+        shooter("ArrowShooter", (39.4, 2.5), angle=180),
+        *coins((12, 14), (31, 1.3)),
+        backdrop(camera, "#EDB58A", "#D9986A", 0, seed=2, sun_at=(34, 24), sun_colour="#FFE08A"),
     ]
-    return level("Drop", top, camera, (8, 12, 60, 26), "#F2C79B", children)
+    return level("Drop", top, camera, (8, 12, 36, 26), "#F2C79B", children)
 
 
 def level_ramps():
