@@ -11,6 +11,7 @@
 #include "Scripts/Utils/LevelScreenshot.h"
 #include "app/GameHost.h"
 #include "app/HeadlessPush.h"
+#include "app/LibraryMessages.h"
 #include "app/FrameClock.h"
 #include "app/Options.h"
 #include "app/Registration.h"
@@ -213,6 +214,7 @@ static int LevelScreenshotRun(int level, const std::string& file) {
 
 int main(int argc, char** argv) {
   StartupTimer::Mark("main");
+  LibraryMessages::Route();
   Options opt;
   std::string error;
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
