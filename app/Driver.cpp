@@ -7,6 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "Scripts/AdvertisingAndBonuses/AdsInterstitial.h"
+#include "Scripts/AdvertisingAndBonuses/AdsManager.h"
+#include "Scripts/AdvertisingAndBonuses/AdsRewarded.h"
 #include "Scripts/Controls/TopControls.h"
 #include "Scripts/GameManager.h"
 #include "Scripts/Sounds/AudioManager.h"
@@ -16,6 +19,7 @@
 #include "app/GameState.h"
 #include "app/ReplayFile.h"
 #include "app/SceneQuery.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Scene.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
@@ -100,17 +104,77 @@ const char* ControlName(ActiveControl c) {
   return "?";
 }
 
-const char* kCommands[] = {
-    "frames N", "seconds S", "wait rest MAX", "wait active PATH MAX", "wait inactive PATH MAX", "click PATH",
-    "press PATH", "release PATH", "pointer down X Y", "pointer down world X Y", "pointer move X Y",
-    "pointer move world X Y", "pointer up", "key down NAME", "key up NAME", "controller add ID",
-    "controller remove ID", "controller button ID NAME down|up", "controller axis ID NAME VALUE",
-    "focus lost|gained", "find TYPE", "get PATH",
-    "get PATH Type.field", "set PATH Type.field VALUE", "call PATH Type.Operation [ARG]", "text PATH", "state",
-    "store get KEY", "store set KEY int|string VALUE", "store delete KEY", "store dump", "clock", "clock set ISO",
-    "clock advance HOURS", "ads init ok|fail", "ads load ok|fail [UNIT]",
-    "ads show completed|skipped|unknown|failed [UNIT]", "net online|offline", "net url URL ok|fail", "analytics",
-    "log", "sounds", "notifications", "opened", "screenshot FILE", "restart", "quit", "help"};
+// Every command with what its answer holds besides "ok" (and "error" when it fails).
+struct CommandHelp {
+  const char* command;
+  const char* answer;
+};
+const CommandHelp kCommands[] = {
+    {"frames N", "frame (frames run since the start), time (game seconds, scaled), realTime (seconds of frames)"},
+    {"seconds S", "as frames: frame, time, realTime"},
+    {"wait rest MAX", "frame, time, realTime, waited (real seconds), timedOut"},
+    {"wait active PATH MAX", "frame, time, realTime, waited, timedOut, exists (the object is there)"},
+    {"wait inactive PATH MAX", "frame, time, realTime, waited, timedOut, exists"},
+    {"click PATH", "frame, time, realTime, target (path of the element that took the pointer), screen [x, y]"},
+    {"press PATH", "as click: frame, time, realTime, target, screen"},
+    {"release PATH", "as click: frame, time, realTime, target, screen"},
+    {"pointer down X Y", "screen [x, y] (the pointer's screen pixels)"},
+    {"pointer down world X Y", "screen [x, y]"},
+    {"pointer move X Y", "screen [x, y]"},
+    {"pointer move world X Y", "screen [x, y]"},
+    {"pointer up", "screen [x, y]"},
+    {"key down NAME", "scancode"},
+    {"key up NAME", "scancode"},
+    {"controller add ID", "controllers (how many are plugged in)"},
+    {"controller remove ID", "controllers"},
+    {"controller button ID NAME down|up", "controllers"},
+    {"controller axis ID NAME VALUE", "controllers"},
+    {"focus lost|gained", "focused"},
+    {"find TYPE", "paths (of the objects carrying a TYPE, active or not)"},
+    {"get PATH", "path, active, activeSelf, position [x, y, z], angle, tag, layer, layerName, components, children"},
+    {"get PATH:Type", "path (PATH:Type), type, enabled, fields (every registered field by name); an Animator adds "
+                      "state (its current state) and stateTime (seconds in it)"},
+    {"get PATH Type.field", "value (references read PATH:Type, lists are arrays)"},
+    {"get listener", "volume (the listener volume every sound is heard with, 0..1)"},
+    {"get ads", "initialized (the game's advertising start succeeded), serviceInitialized, units {UNIT: {kind "
+                "(interstitial|rewarded), loaded (a video is loaded)}}, offers {x2|menu|sequenced: {ready (the offer "
+                "is shown: x2 and menu by their buttons, sequenced when a video is loaded), prize (coins it pays)}}"},
+    {"set PATH Type.field VALUE", "value (the field as it now reads)"},
+    {"call PATH Type.Operation [ARG]", "nothing more"},
+    {"text PATH", "text (of the label at or below PATH)"},
+    {"state", "coins, coinsShown, level, vehicle, pose, control, timeScale, physicsStep, records, pushCoins, "
+              "flags, canvases, frame"},
+    {"store get KEY", "key, value (null when missing)"},
+    {"store set KEY int|string VALUE", "key, value"},
+    {"store delete KEY", "nothing more"},
+    {"store dump", "entries"},
+    {"clock", "now (the local time the game reads)"},
+    {"clock set ISO", "now"},
+    {"clock advance HOURS", "now"},
+    {"ads init ok|fail", "nothing more"},
+    {"ads load ok|fail [UNIT]", "nothing more"},
+    {"ads show completed|skipped|unknown|failed [UNIT]", "nothing more"},
+    {"net online|offline", "nothing more"},
+    {"net url URL ok|fail", "nothing more"},
+    {"analytics", "events [{name, params}] since the last call"},
+    {"log", "lines since the last call"},
+    {"sounds", "playing (names of the sounds playing now)"},
+    {"notifications", "notifications [{id, channel, title, text, fireTime, delivered}] since the last call"},
+    {"opened", "addresses (web pages opened since the last call)"},
+    {"screenshot FILE", "file, width, height"},
+    {"restart", "frame, time, realTime"},
+    {"quit", "nothing more; the session ends"},
+    {"help", "commands (every command), answers {COMMAND: what its answer holds}"},
+};
+
+json Help() {
+  json commands = json::array(), answers = json::object();
+  for (const CommandHelp& h : kCommands) {
+    commands.push_back(h.command);
+    answers[h.command] = h.answer;
+  }
+  return {{"commands", commands}, {"answers", answers}};
+}
 
 }  // namespace
 
@@ -195,7 +259,7 @@ json Driver::Dispatch(const CommandLine& c) {
     if (w == "notifications") return Notifications();
     if (w == "opened") return Opened();
     if (w == "restart") return Restart();
-    if (w == "help") return Ok({{"commands", kCommands}});
+    if (w == "help") return Ok(Help());
     finished_ = true;
     return Ok();
   }
@@ -232,8 +296,8 @@ json Driver::Wait(const CommandLine& c) {
     // The object is looked up each frame: it may appear, or be destroyed and made again.
     const bool wantActive = what == "active";
     done = [this, path, wantActive] {
-      SceneObject* o = session_.host().scene().Find(path);
-      const bool active = o && !o->destroyQueued() && o->activeInHierarchy();
+      SceneObject* o = SceneQuery(session_.host().scene()).Lookup(path);
+      const bool active = o && o->activeInHierarchy();
       return active == wantActive;
     };
   } else {
@@ -250,7 +314,7 @@ json Driver::Wait(const CommandLine& c) {
   json out = Advance(0);
   out["waited"] = static_cast<double>(frames) * session_.frameSeconds();
   out["timedOut"] = !met;
-  if (!path.empty()) out["exists"] = session_.host().scene().Find(path) != nullptr;
+  if (!path.empty()) out["exists"] = SceneQuery(session_.host().scene()).Lookup(path) != nullptr;
   return out;
 }
 
@@ -447,11 +511,15 @@ json Driver::Find(const CommandLine& c) {
 }
 
 json Driver::Get(const CommandLine& c) {
-  ExpectWords(c, 2, 3, "get PATH [Type.field]");
+  ExpectWords(c, 2, 3, "get PATH [Type.field] | get PATH:Type | get listener | get ads");
+  if (c.count() == 2 && c.word(1) == "listener") return Ok({{"volume", GameState::Shortest(AudioListener::volume())}});
+  if (c.count() == 2 && c.word(1) == "ads") return Ok(AdsState());
   SceneQuery query(session_.host().scene());
   std::string error;
-  SceneObject* o = &ObjectAt(c.word(1));
-  if (c.count() == 2) return Ok(SceneQuery::Describe(*o));
+  hurtle::Component* component = nullptr;
+  SceneObject* o = query.Object(c.word(1), error, &component);
+  if (!o) Fail(error);
+  if (c.count() == 2) return Ok(component ? SceneQuery::Describe(*component) : SceneQuery::Describe(*o));
   json value;
   if (!query.Get(*o, c.word(2), value, error)) Fail(error);
   return Ok({{"value", value}});
@@ -484,6 +552,26 @@ json Driver::Text(const CommandLine& c) {
   SceneObject* o = &ObjectAt(c.word(1));
   if (!SceneQuery::Text(*o, text, error)) Fail(error);
   return Ok({{"text", text}});
+}
+
+json Driver::AdsState() {
+  GameManager& gm = Game(session_);
+  const AdsManager* manager = gm.adsManager.get();
+  const AdsRewarded* rewarded = manager ? manager->adsRewarded.get() : nullptr;
+  const AdsInterstitial* interstitial = manager ? manager->adsInterstitial.get() : nullptr;
+  json units = json::object();
+  if (interstitial) units[interstitial->_adUnitId] = {{"kind", "interstitial"}, {"loaded", interstitial->IsLoaded()}};
+  if (rewarded) units[rewarded->_adUnitId] = {{"kind", "rewarded"}, {"loaded", rewarded->IsLoaded()}};
+  const bool video = rewarded && rewarded->IsLoaded();
+  // The x2 and menu offers are ready when the game shows their buttons; the gift offer has no
+  // button of its own and pays whenever a video is loaded.
+  json offers = {{"x2", {{"ready", gm.isRewardedAdsX2ButtonReady}, {"prize", gm.coinsAmountForAdsRewardedX2}}},
+                 {"menu", {{"ready", gm.isRewardedAdsMenuButtonReady}, {"prize", gm.CoinsAmountForAdsRewardedMenu()}}},
+                 {"sequenced", {{"ready", video}, {"prize", gm.CoinsAmountForSequencedRewardedMenu}}}};
+  return {{"initialized", manager && manager->_adsWasInitialized},
+          {"serviceInitialized", Services::Ads().initialized()},
+          {"units", units},
+          {"offers", offers}};
 }
 
 json Driver::State() {

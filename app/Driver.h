@@ -45,6 +45,8 @@ class Driver {
   nlohmann::json Call(const CommandLine& c);
   nlohmann::json Text(const CommandLine& c);
   nlohmann::json State();
+  /// The advertising wrappers' units and the three rewarded offers (get ads).
+  nlohmann::json AdsState();
   nlohmann::json Store(const CommandLine& c);
   nlohmann::json Clock(const CommandLine& c);
   nlohmann::json Ads(const CommandLine& c);

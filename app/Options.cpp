@@ -47,6 +47,8 @@ const char* UsageText() {
          "  --check-assets         validate every template and scene, then exit\n"
          "  --render-test FILE     draw a test picture of the engine's drawing into FILE (PNG)\n"
          "  --level-screenshot N FILE  draw level N whole into FILE (PNG), headless\n"
+         "  --scale F              with --level-screenshot: F times full size (0.01..1, default 1:\n"
+         "                         70 pixels per world unit)\n"
          "  --analytics-report     count the analytics events kept in the data directory\n"
          "  --deliver-notifications  show the reminders that are due, then exit (for a user timer)\n"
          "  --startup-report       open the window, draw the first frame, print how many milliseconds\n"
@@ -99,6 +101,7 @@ bool CheckCombination(const Options& o, const std::set<std::string>& seen, std::
         return refuse(s + " cannot be used with --replay: the replay file decides the run");
     return true;
   }
+  if (o.screenshotScale && !o.screenshotLevel) return refuse("--scale goes with --level-screenshot");
   if (o.window && !o.drive) return refuse("--window goes with --drive or --replay (the game has a window anyway)");
   if (o.clock && !o.drive) return refuse("--clock goes with --drive (the game reads the real clock)");
   if (o.drive && (o.headless || !o.renderTest.empty() || o.checkAssets || o.deliverNotifications))
@@ -228,6 +231,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!integer(out.vehicle, 0, 1000000)) return false;
     } else if (a == "--pose") {
       if (!integer(out.pose, 0, 1000000)) return false;
+    } else if (a == "--scale") {
+      double f = 0;
+      if (!value()) return false;
+      if (!ParseNumber(v, f) || !std::isfinite(f) || f < 0.01 || f > 1) {
+        error = "--scale takes a number from 0.01 to 1, not \"" + v + "\"";
+        return false;
+      }
+      out.screenshotScale = f;
     } else if (a == "--pushes") {
       if (!integer(out.pushes, 1, 1000000)) return false;
     } else if (a == "--jobs") {

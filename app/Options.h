@@ -20,6 +20,7 @@ struct Options {
   std::string renderTest;  // --render-test FILE
   std::optional<int> screenshotLevel;  // --level-screenshot N FILE
   std::string screenshotFile;
+  std::optional<double> screenshotScale;  // --scale F: the level picture at F times full size
   bool analyticsReport = false;
   std::optional<unsigned long long> seed;
   std::optional<int> level, vehicle, pose;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/GameState.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
@@ -70,13 +71,31 @@ json SceneQuery::ToJson(const Data& d) {
   return nullptr;
 }
 
-SceneObject* SceneQuery::Object(std::string_view path, std::string& error) const {
+SceneObject* SceneQuery::Lookup(std::string_view path) const {
+  std::string error;
+  return Object(path, error);
+}
+
+SceneObject* SceneQuery::Object(std::string_view path, std::string& error, hurtle::Component** component) const {
+  if (component) *component = nullptr;
   if (path.empty()) {
     error = "a path is needed (names from the scene root joined by /)";
     return nullptr;
   }
   SceneObject* o = scene_.Find(path);
   if (o && !o->destroyQueued()) return o;
+  // "Path:Type", as references read; type names never hold a '/' or a ':'.
+  if (const auto colon = path.rfind(':'); colon != std::string_view::npos && colon > 0 &&
+                                          path.find('/', colon) == std::string_view::npos) {
+    const std::string_view typeName = path.substr(colon + 1);
+    SceneObject* holder = Object(path.substr(0, colon), error);
+    if (!holder) return nullptr;
+    const TypeInfo* type = nullptr;
+    hurtle::Component* c = Component(*holder, typeName, type, error);
+    if (!c) return nullptr;
+    if (component) *component = c;
+    return holder;
+  }
   // Name the deepest part that exists, which is usually where the typo is.
   std::string_view known = path;
   SceneObject* parent = nullptr;
@@ -113,6 +132,22 @@ json SceneQuery::Describe(const SceneObject& o) {
           {"layerName", Layers::LayerToName(o.layer())},
           {"components", components},
           {"children", children}};
+}
+
+json SceneQuery::Describe(const hurtle::Component& c) {
+  json fields = json::object();
+  const TypeInfo* type = TypeRegistry::Get().TypeOf(c);
+  if (type)
+    for (const FieldInfo* f : type->AllFields()) fields[f->name] = ToJson(f->encode(c));
+  json out = {{"path", c.object().Path() + ":" + TypeName(c)},
+              {"type", TypeName(c)},
+              {"enabled", c.enabled()},
+              {"fields", fields}};
+  if (const auto* animator = dynamic_cast<const Animator*>(&c)) {
+    out["state"] = animator->currentState();
+    out["stateTime"] = GameState::Shortest(animator->stateTime());
+  }
+  return out;
 }
 
 bool SceneQuery::Find(std::string_view typeName, json& paths, std::string& error) const {

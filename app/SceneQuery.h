@@ -20,9 +20,17 @@ class SceneQuery {
   explicit SceneQuery(hurtle::Scene& scene) : scene_(scene) {}
 
   /// The object at `path` ("Canvases/Fire/FireButton", "Name#2"); null with the reason in `error`.
-  hurtle::SceneObject* Object(std::string_view path, std::string& error) const;
+  /// The path may end in ":Type", the way a reference reads ("Door:MovingBlockRb"): the object must
+  /// then carry a component of that type (or of a type derived from it), which `component` receives
+  /// when given (null without ":Type").
+  hurtle::SceneObject* Object(std::string_view path, std::string& error, hurtle::Component** component = nullptr) const;
+  /// The object at `path` as Object finds it, or null; for lookups repeated every frame.
+  hurtle::SceneObject* Lookup(std::string_view path) const;
   /// active, activeSelf, position, angle, tag, layer, components, children.
   static nlohmann::json Describe(const hurtle::SceneObject& o);
+  /// path ("Path:Type"), type, enabled and every registered field; for an Animator also its
+  /// current state and the seconds spent in it.
+  static nlohmann::json Describe(const hurtle::Component& c);
   /// Paths of every object carrying a component of the type, active or not, in hierarchy order.
   bool Find(std::string_view typeName, nlohmann::json& paths, std::string& error) const;
 

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "Scripts/Menu/DeveloperMode.h"
+#include "Scripts/Utils/LevelScreenshot.h"
 #include "app/Driver.h"
 #include "app/DriverSession.h"
+#include "app/GameHost.h"
 #include "app/InstanceLock.h"
 #include "app/Options.h"
 #include "app/ReplayFile.h"
@@ -62,6 +64,32 @@ bool ReadLine(std::FILE* in, std::string& line, bool& tooLong) {
   }
   return any;
 }
+
+// A bar on standard error, redrawn in place at most once per percent, ended by a line break when
+// the last step is done.
+class ProgressBar {
+ public:
+  explicit ProgressBar(const char* unit) : unit_(unit) {}
+  void Show(int done, int total) {
+    if (total <= 0) return;
+    const int percent = done * 100 / total;
+    if (percent == shown_ && done != total) return;
+    shown_ = percent;
+    const int filled = percent * 30 / 100;
+    std::fprintf(stderr, "\r[%s%s] %3d%%  %d/%d %s", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(30 - filled), '.').c_str(), percent, done, total, unit_);
+    if (done == total) std::fputc('\n', stderr);
+    std::fflush(stderr);
+  }
+  /// Ends a bar cut off before its last step, so what follows starts on a line of its own.
+  void Break() {
+    if (shown_ >= 0 && shown_ < 100) std::fputc('\n', stderr);
+  }
+
+ private:
+  const char* unit_;
+  int shown_ = -1;
+};
 
 }  // namespace
 
@@ -161,26 +189,17 @@ int ToolModes::Simulate(const Options& opt) {
   request.seed = opt.seed.value_or(0);
   request.fps = opt.fps.value_or(60);
   request.jobs = opt.jobs.value_or(Simulator::Processors());
-  // A bar for runs long enough to wait for: redrawn in place at most once per percent.
+  // A bar for runs long enough to wait for.
   const bool bar = opt.campaign || request.pushes >= 10;
-  int shown = -1;
-  const char* unit = opt.campaign ? "pairs" : "pushes";
+  ProgressBar progressBar(opt.campaign ? "pairs" : "pushes");
   auto progress = [&](int done, int total) {
-    if (!bar) return;
-    const int percent = done * 100 / total;
-    if (percent == shown && done != total) return;
-    shown = percent;
-    const int filled = percent * 30 / 100;
-    std::fprintf(stderr, "\r[%s%s] %3d%%  %d/%d %s", std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                 std::string(static_cast<std::size_t>(30 - filled), '.').c_str(), percent, done, total, unit);
-    if (done == total) std::fputc('\n', stderr);
-    std::fflush(stderr);
+    if (bar) progressBar.Show(done, total);
   };
   if (opt.campaign) {
     CampaignTable table;
     std::string error;
     if (!Campaign::Measure(request, table, error, progress)) {
-      if (shown >= 0) std::fputc('\n', stderr);
+      progressBar.Break();
       std::fprintf(stderr, "hurtle simulate: %s\n", error.c_str());
       Log::CloseFile();
       return 2;
@@ -195,7 +214,7 @@ int ToolModes::Simulate(const Options& opt) {
   std::vector<SimulatedPush> pushes;
   std::string error;
   if (!Simulator::Run(request, pushes, error, progress)) {
-    if (bar && shown >= 0) std::fputc('\n', stderr);
+    progressBar.Break();
     std::fprintf(stderr, "hurtle simulate: %s\n", error.c_str());
     Log::CloseFile();
     return 2;
@@ -211,5 +230,38 @@ int ToolModes::Simulate(const Options& opt) {
   else if (opt.csv) std::fputs(report.Csv().c_str(), stdout);
   else std::fputs(report.Text().c_str(), stdout);
   Log::CloseFile();
+  return 0;
+}
+
+int ToolModes::LevelScreenshot(const Options& opt) {
+  // Progress and the network are left alone: the picture needs neither. The maker's line per tile
+  // goes to the log file; the terminal gets a bar, and the warnings and errors that say why a
+  // picture could not be made.
+  Log::SetStderr(false);
+  const int sink = Log::AddSink([](LogLevel level, std::string_view text) {
+    if (level >= LogLevel::Warning)
+      std::fprintf(stderr, "%s: %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+  });
+  HostOptions ho;
+  ho.inMemoryStore = true;
+  ho.scriptedServices = true;
+  std::string error;
+  auto host = GameHost::Create(ho, error);
+  if (!host) {
+    Log::RemoveSink(sink);
+    std::fprintf(stderr, "hurtle: %s\n", error.c_str());
+    return 1;
+  }
+  host->Frame(0);
+  ProgressBar bar("tiles");
+  const int resolution = ::LevelScreenshot::ResolutionFor(opt.screenshotScale.value_or(1));
+  const bool ok = ::LevelScreenshot::Take(host->scene(), *opt.screenshotLevel, opt.screenshotFile, error, resolution,
+                                          [&](int done, int total) { bar.Show(done, total); });
+  bar.Break();
+  Log::RemoveSink(sink);
+  if (!ok) {
+    std::fprintf(stderr, "hurtle: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 /// The program's tool runs: the driver (--drive), replays (--replay) and the level simulator
-/// (hurtle simulate). Each returns the program's exit status.
+/// (hurtle simulate) and the whole-level picture (--level-screenshot). Each returns the program's exit status.
 namespace hurtle {
 struct Options;
 }
@@ -10,4 +10,5 @@ class ToolModes {
   static int Drive(const hurtle::Options& opt);
   static int Replay(const hurtle::Options& opt);
   static int Simulate(const hurtle::Options& opt);
+  static int LevelScreenshot(const hurtle::Options& opt);
 };

@@ -8,10 +8,10 @@
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/DeveloperMode.h"
 #include "Scripts/AdvertisingAndBonuses/AnalyticsReport.h"
-#include "Scripts/Utils/LevelScreenshot.h"
 #include "app/GameHost.h"
 #include "app/HeadlessPush.h"
 #include "app/InstanceLock.h"
+#include "app/LibraryMessages.h"
 #include "app/FrameClock.h"
 #include "app/Options.h"
 #include "app/Registration.h"
@@ -194,27 +194,9 @@ int WindowRun(const Options& opt) {
 
 }  // namespace
 
-static int LevelScreenshotRun(int level, const std::string& file) {
-  // Progress and the network are left alone: the picture needs neither.
-  HostOptions ho;
-  ho.inMemoryStore = true;
-  ho.scriptedServices = true;
-  std::string error;
-  auto host = GameHost::Create(ho, error);
-  if (!host) {
-    std::fprintf(stderr, "hurtle: %s\n", error.c_str());
-    return 1;
-  }
-  host->Frame(0);
-  if (!LevelScreenshot::Take(host->scene(), level, file, error)) {
-    std::fprintf(stderr, "hurtle: %s\n", error.c_str());
-    return 1;
-  }
-  return 0;
-}
-
 int main(int argc, char** argv) {
   StartupTimer::Mark("main");
+  LibraryMessages::Route();
   Options opt;
   std::string error;
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
@@ -243,7 +225,7 @@ int main(int argc, char** argv) {
   if (opt.deliverNotifications) return DeliverNotifications();
   if (!opt.renderTest.empty()) return RenderTestScene(opt.renderTest, 1280, 720) ? 0 : 1;
   if (opt.analyticsReport) return AnalyticsReport::Print(AnalyticsReport::DefaultFile(), stdout);
-  if (opt.screenshotLevel) return LevelScreenshotRun(*opt.screenshotLevel, opt.screenshotFile);
+  if (opt.screenshotLevel) return ToolModes::LevelScreenshot(opt);
   // The game's own runs: one per data folder, held until the process ends.
   bool heldElsewhere = false;
   const auto lock = InstanceLock::Take(Paths::DataDir(), error, &heldElsewhere);

@@ -33,6 +33,9 @@ void AdsManager::InitializeAds() {
 }
 
 void AdsManager::OnInitializationComplete() {
+  // The start-up and the connection test may both ask before the first answer: the service then
+  // answers twice, and the second answer changes nothing (no second line, no second round of loads).
+  if (_adsWasInitialized) return;
   Log::Info("ads: initialisation complete");
   _adsWasInitialized = true;
   if (AdsInterstitial* i = adsInterstitial.get()) i->LoadAd();

@@ -1,5 +1,6 @@
 #include "Scripts/Utils/InternetAccess.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Scripts/AdvertisingAndBonuses/GameServiceSettings.h"
@@ -17,6 +18,14 @@ void InternetAccess::OnCreate() {
 }
 
 void InternetAccess::OnStart() {
+  // With nothing to ask, a failed connection would be untrue: say that nothing was checked. An
+  // offline device is still reported as having no connection, which is true with or without addresses.
+  const bool anyAddress = std::any_of(uris.begin(), uris.end(), [](const std::string& u) { return WebAddress::IsHttp(u); });
+  if (!anyAddress && Services::Network().Current() != NetworkReachability::NotReachable) {
+    Log::Info("[InternetAccess] - no addresses configured (setting {}): the connection was not checked",
+              GameServiceSettings::kInternetAddresses);
+    return;
+  }
   StartRoutine(TestConnection([](bool connected) {
     if (connected) Log::Info("Sucsess: Internet is ok!");
     else Log::Info("Error: No internet connection!");

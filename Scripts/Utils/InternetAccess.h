@@ -2,7 +2,9 @@
 /// The start-up internet check: asks whether the machine reaches a network at all, then requests
 /// the addresses one after the other until one answers. The outcome only goes to the developer log.
 /// The addresses come from the setting "services.internet.addresses" (comma-separated) when it is
-/// stored, else from `uris`; only http and https addresses are requested.
+/// stored, else from `uris`; only http and https addresses are requested. With none to request and
+/// the device online, the start-up check says that it checked nothing instead of reporting a
+/// failed connection.
 #include <functional>
 #include <string>
 #include <vector>

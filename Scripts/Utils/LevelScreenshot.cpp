@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Scripts/GameManager.h"
 #include "Scripts/Utils/ScreenShotMaker.h"
 #include "platform/core/Scene.h"
@@ -10,7 +13,12 @@
 
 using namespace hurtle;
 
-bool LevelScreenshot::Take(Scene& scene, int levelIndex, const std::string& file, std::string& error, int resolution) {
+int LevelScreenshot::ResolutionFor(double scale) {
+  return std::max(1, static_cast<int>(std::lround(ScreenShotMaker::kDefaultResolution * scale)));
+}
+
+bool LevelScreenshot::Take(Scene& scene, int levelIndex, const std::string& file, std::string& error, int resolution,
+                           std::function<void(int done, int total)> onTile) {
   GameManager* gm = GameManager::instance.get();
   if (!gm || &gm->scene() != &scene) {
     error = "the scene has no GameManager";
@@ -31,6 +39,7 @@ bool LevelScreenshot::Take(Scene& scene, int levelIndex, const std::string& file
   auto* maker = holder->AddComponent<ScreenShotMaker>();
   maker->outputPath = file;
   maker->_resolution = resolution;
+  maker->onTile = std::move(onTile);
   if (const Camera* main = Camera::Main(scene)) maker->BackgroundColor = main->backgroundColor;
   scene.RunFrame(0);
   const bool saved = maker->saved;

@@ -140,6 +140,10 @@ bool ScreenShotMaker::Render() {
   Log::Info("Success! Everything seems ready to render!");
 
   std::vector<std::uint8_t> tile;
+  int columns = 0, rows = 0;
+  while (bounds.minX + kTileUnits * static_cast<float>(columns) < bounds.maxX) ++columns;
+  while (bounds.minY + kTileUnits * static_cast<float>(rows) < bounds.maxY) ++rows;
+  int done = 0;
   for (int c = 0; bounds.minX + kTileUnits * static_cast<float>(c) < bounds.maxX; ++c) {
     const float x = bounds.minX + kTileUnits * static_cast<float>(c);
     for (int r = 0; bounds.minY + kTileUnits * static_cast<float>(r) < bounds.maxY; ++r) {
@@ -153,6 +157,7 @@ bool ScreenShotMaker::Render() {
       }
       CopyTile(tile, tw, th, c * _resolution, r * _resolution, picture);
       Log::Info("Rendered and copied chunk {}:{}", c + 1, r + 1);
+      if (onTile) onTile(++done, columns * rows);
     }
   }
 

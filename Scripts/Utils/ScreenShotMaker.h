@@ -7,6 +7,7 @@
 /// so add it to a scene that already runs (a polygon mesh is built in the mesh's first-frame
 /// reaction; one that starts in the same frame after the maker would be missing).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,14 +40,17 @@ class ScreenShotMaker : public hurtle::Component {
   /// Optional: the object whose area is rendered.
   hurtle::Ref<hurtle::SceneObject> target;
   hurtle::Color BackgroundColor = hurtle::Color::Bytes(49, 77, 121);
+  static constexpr int kDefaultResolution = 700;
   /// Pixels per side of one tile.
-  int _resolution = 700;
+  int _resolution = kDefaultResolution;
   /// Name of the picture in the user's pictures folder; a name with a folder part is refused.
   std::string fileName = kDefaultFileName;
 
   // Set by code.
   /// Where to write instead of the pictures folder (the --level-screenshot command's file).
   std::string outputPath;
+  /// Called after each tile with the tiles done and the tiles in all (a progress display).
+  std::function<void(int done, int total)> onTile;
   hurtle::Ref<hurtle::Camera> renderCamera;
   Area bounds;
   /// z of the camera.

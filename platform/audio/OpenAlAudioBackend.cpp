@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/audio/SoundLibraryMessages.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 
@@ -72,8 +73,9 @@ OpenAlAudioBackend::OpenAlAudioBackend(std::unique_ptr<Impl> impl) : impl_(std::
 OpenAlAudioBackend::~OpenAlAudioBackend() = default;
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenDevice(std::string& error) {
+  SoundLibraryMessages::RouteAlsa();
   auto impl = std::make_unique<Impl>();
-  impl->device = alcOpenDevice(nullptr);
+  SoundLibraryMessages::WhileOpening([&] { impl->device = alcOpenDevice(nullptr); });
   if (!impl->device) {
     error = "no sound device could be opened";
     return nullptr;

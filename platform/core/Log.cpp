@@ -14,6 +14,7 @@ struct LogState {
   std::mutex mutex;
   FILE* file = nullptr;
   bool toStderr = true;
+  LogLevel stderrMinLevel = LogLevel::Info;
   LogLevel minLevel = LogLevel::Debug;
   int nextSink = 1;
   std::vector<std::pair<int, Log::Sink>> sinks;
@@ -41,7 +42,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   {
     std::lock_guard lock(s.mutex);
     if (level < s.minLevel) return;
-    if (s.toStderr) fmt::print(stderr, "[{}] {}\n", LogLevelName(level), text);
+    if (s.toStderr && level >= s.stderrMinLevel) fmt::print(stderr, "[{}] {}\n", LogLevelName(level), text);
     if (s.file) {
       std::time_t now = std::time(nullptr);
       std::tm tm{};
@@ -73,6 +74,12 @@ void Log::CloseFile() {
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
   s.file = nullptr;
+}
+
+void Log::SetStderrMinLevel(LogLevel level) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.stderrMinLevel = level;
 }
 
 void Log::SetMinLevel(LogLevel level) {

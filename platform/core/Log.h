@@ -35,6 +35,9 @@ class Log {
   static void SetMinLevel(LogLevel level);
   /// Whether lines go to stderr (default true).
   static void SetStderr(bool on);
+  /// Lines below this level go to the file and the sinks but not to stderr. Default: Info, so that
+  /// the libraries' chatter (logged as Debug) stays off the terminal.
+  static void SetStderrMinLevel(LogLevel level);
   /// Extra receivers (the driver's "log" command, tests). Returns an id for RemoveSink.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);

@@ -39,7 +39,9 @@ void LocalAdService::Initialize(std::string_view gameId, bool testMode, AdListen
            std::string("the game id is empty"));
     return;
   }
-  Log::Info("ads: local house ads for game {:?}{}", std::string(gameId), testMode ? " (test mode)" : "");
+  // Said once per start: a second ask before the first answer is the same start.
+  if (!initialized_ && initializing_.empty())
+    Log::Info("ads: local house ads for game {:?}{}", std::string(gameId), testMode ? " (test mode)" : "");
   initializing_.push_back(listener);
 }
 

@@ -59,7 +59,9 @@ class InternetCheck : public ::testing::Test {
   }
   bool Done() const {
     for (const auto& l : lines)
-      if (l.find("Internet is ok!") != l.npos || l.find("No internet connection!") != l.npos) return true;
+      if (l.find("Internet is ok!") != l.npos || l.find("No internet connection!") != l.npos ||
+          l.find("the connection was not checked") != l.npos)
+        return true;
     return false;
   }
   void SetAddresses(const std::string& list) { store_->SetString("services.internet.addresses", list); }
@@ -83,8 +85,13 @@ TEST_F(InternetCheck, RequestsTheAddressesInOrderUntilOneAnswers) {
   };
   const Case cases[] = {
       {"offline", NetworkReachability::NotReachable, "http://a.test/", {}, "Error: No internet connection!"},
-      {"no addresses set", NetworkReachability::ReachableViaLocalNetwork, nullptr, {}, "Error: No internet connection!"},
-      {"an empty list", NetworkReachability::ReachableViaCarrier, " , ", {}, "Error: No internet connection!"},
+      {"no addresses set", NetworkReachability::ReachableViaLocalNetwork, nullptr, {},
+       "[InternetAccess] - no addresses configured (setting services.internet.addresses): the connection was not checked"},
+      {"an empty list", NetworkReachability::ReachableViaCarrier, " , ", {},
+       "[InternetAccess] - no addresses configured (setting services.internet.addresses): the connection was not checked"},
+      {"only addresses that are not http", NetworkReachability::ReachableViaLocalNetwork, "ftp://a.test/", {},
+       "[InternetAccess] - no addresses configured (setting services.internet.addresses): the connection was not checked"},
+      {"offline and no addresses", NetworkReachability::NotReachable, nullptr, {}, "Error: No internet connection!"},
       {"every address fails", NetworkReachability::ReachableViaLocalNetwork, "http://a.test/, https://b.test/",
        {"http://a.test/", "https://b.test/"}, "Error: No internet connection!"},
       {"the second answers", NetworkReachability::ReachableViaLocalNetwork,

@@ -312,6 +312,9 @@ TEST_F(Rewarded, AnAdServiceThatCannotStartLeavesEveryOfferHiddenAndIsLoggedOnce
 TEST_F(Rewarded, TheServiceIsAskedToStartUntilItHasStartedAndThenNoMore) {
   StartAndSettle();
   EXPECT_EQ(Calls("initialize", "hurtle-android"), 2) << "both asks came before the first answer";
+  // Both asks are answered; the start is logged and followed by loads once.
+  EXPECT_EQ(Logged("ads: initialisation complete"), 1);
+  EXPECT_EQ(Calls("load", kRewardedUnit), 1);
   EXPECT_TRUE(ads().lastTestMode());
   ASSERT_TRUE(gm().adsManager->_adsWasInitialized);
   gm().adsManager->InitializeAds();

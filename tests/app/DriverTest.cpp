@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/GameHost.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
@@ -256,6 +257,104 @@ TEST_F(DriverTest, ScreenshotWritesAPictureOfTheFrame) {
   char signature[8] = {};
   in.read(signature, 8);
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+}  // namespace
+
+namespace {
+
+// A reference reads "Path:Type"; every command that takes a path takes that form as it stands.
+TEST_F(DriverTest, ReferencesAsTheyReadNameTheirComponentInEveryCommand) {
+  const std::string audio = Ok("get GameManager GameManager.audioManager")["value"];
+  ASSERT_EQ(audio, "AudioManager:AudioManager");
+  const json component = Ok("get " + audio);
+  EXPECT_EQ(component["path"], audio);
+  EXPECT_EQ(component["type"], "AudioManager");
+  EXPECT_EQ(component["enabled"], true);
+  EXPECT_TRUE(component["fields"].is_object());
+  EXPECT_FALSE(component["fields"].empty());
+
+  // get, set, call, text, click and wait with the type after the path.
+  EXPECT_EQ(Ok("set Canvases/Fire/FireButton:Button Selectable.interactable false")["value"], false);
+  EXPECT_EQ(Ok("get Canvases/Fire/FireButton:FireButton Button.interactable")["value"], false);
+  Ok("set Canvases/Fire/FireButton:Button Selectable.interactable true");
+  Ok("call GameManager:GameManager GameManager.AddPlayerCoins 5");
+  EXPECT_EQ(Ok("state")["coins"], 5);
+  Ok("set Canvases/Fire/FireButton/Caption:TextLabel TextLabel.text Hold");
+  EXPECT_EQ(Ok("text Canvases/Fire/FireButton/Caption:TextLabel")["text"], "Hold");
+  json waited = Ok("wait active Canvases/Fire/FireButton:FireButton 1");
+  EXPECT_EQ(waited["timedOut"], false);
+  EXPECT_EQ(waited["exists"], true);
+  EXPECT_EQ(Ok("wait inactive Canvases/Fire/FireButton:FireButton 0.1")["timedOut"], true);
+  EXPECT_EQ(Ok("wait active Canvases/Fire/FireButton:Toggle 0.1")["exists"], false);
+  EXPECT_EQ(Ok("click Canvases/Fire/FireButton:Button")["target"], "Canvases/Fire/FireButton");
+
+  // A type the object lacks, or no such type, says so; so does a missing object before the type.
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"get Canvases/Fire/FireButton:Toggle", "\"Canvases/Fire/FireButton\" has no Toggle (its components: UiRect"},
+      {"text Canvases/Fire/FireButton:NoSuchType", "unknown component type \"NoSuchType\""},
+      {"set Canvases/Fire/Nothing:Button Selectable.interactable false", "no object at \"Canvases/Fire/Nothing\""},
+      {"call :GameManager GameManager.AddPlayerCoins 5", "no object at \":GameManager\""},
+  };
+  for (const Case& c : cases) EXPECT_NE(Error(c.line).find(c.message), std::string::npos) << c.line << ": " << Error(c.line);
+}
+
+TEST_F(DriverTest, GetReadsTheListenerVolumeAnAnimatorsStateAndTheAdvertising) {
+  EXPECT_EQ(Ok("get listener")["volume"], 1.0);
+  AudioListener::SetVolume(0.25f);
+  EXPECT_EQ(Ok("get listener")["volume"], 0.25);
+  AudioListener::SetVolume(1);
+
+  // The gift button's animator: in its entry state, its time running with the frames.
+  const std::string gift = "Canvases/RewardedButton/GiftButton:Animator";
+  const json before = Ok("get " + gift);
+  ASSERT_TRUE(before["state"].is_string());
+  EXPECT_FALSE(before["state"].get<std::string>().empty());
+  Ok("frames 6");
+  const json after = Ok("get " + gift);
+  EXPECT_EQ(after["type"], "Animator");
+  EXPECT_TRUE(after["fields"].contains("speed"));
+  EXPECT_NE(Error("get Canvases/Fire/FireButton:Animator").find("has no Animator"), std::string::npos);
+
+  // The session's scripted service starts and loads: both units loaded, the gift offer ready, the
+  // menu offer's prize the designer's 100 with no level bought.
+  json ads = Ok("get ads");
+  EXPECT_EQ(ads["initialized"], true);
+  EXPECT_EQ(ads["units"]["Rewarded_Android"], json({{"kind", "rewarded"}, {"loaded", true}}));
+  EXPECT_EQ(ads["units"]["Interstitial_Android"], json({{"kind", "interstitial"}, {"loaded", true}}));
+  EXPECT_EQ(ads["offers"]["menu"], json({{"prize", 100}, {"ready", false}}));
+  EXPECT_EQ(ads["offers"]["sequenced"]["ready"], true);
+  EXPECT_EQ(ads["offers"]["x2"]["ready"], false);
+
+  // A start that fails: nothing loaded, no offer ready; two levels bought raise the menu prize by 2 × 50.
+  Ok("ads init fail");
+  Ok("store set BoughtLevelsAmount int 2");
+  Ok("restart");
+  Ok("frames 30");
+  ads = Ok("get ads");
+  EXPECT_EQ(ads["initialized"], false);
+  EXPECT_EQ(ads["units"]["Rewarded_Android"]["loaded"], false);
+  EXPECT_EQ(ads["units"]["Interstitial_Android"]["loaded"], false);
+  EXPECT_EQ(ads["offers"]["sequenced"]["ready"], false);
+  EXPECT_EQ(ads["offers"]["menu"]["prize"], 200);
+}
+
+TEST_F(DriverTest, HelpSaysWhatEveryAnswerHolds) {
+  const json help = Ok("help");
+  ASSERT_TRUE(help["commands"].is_array());
+  for (const json& command : help["commands"]) {
+    const std::string name = command;
+    ASSERT_TRUE(help["answers"].contains(name)) << name;
+    EXPECT_FALSE(help["answers"][name].get<std::string>().empty()) << name;
+  }
+  // The fields named match those the answers carry.
+  EXPECT_NE(help["answers"]["get ads"].get<std::string>().find("prize"), std::string::npos);
+  EXPECT_NE(help["answers"]["get listener"].get<std::string>().find("volume"), std::string::npos);
+  EXPECT_NE(help["answers"]["get PATH:Type"].get<std::string>().find("state"), std::string::npos);
 }
 
 }  // namespace

@@ -84,6 +84,18 @@ TEST(OptionsTest, WindowModeAndTheStartUpReport) {
   }
 }
 
+TEST(OptionsTest, ALevelPictureTakesAScale) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions(Split("--level-screenshot 3 out.png --scale 0.25"), o, error)) << error;
+  EXPECT_EQ(o.screenshotLevel, 3);
+  EXPECT_EQ(o.screenshotFile, "out.png");
+  EXPECT_EQ(o.screenshotScale, 0.25);
+  Options full;
+  ASSERT_TRUE(ParseOptions(Split("--level-screenshot 3 out.png"), full, error)) << error;
+  EXPECT_FALSE(full.screenshotScale);
+}
+
 TEST(OptionsTest, BadLinesSayWhatIsWrong) {
   struct Case {
     const char* line;
@@ -117,6 +129,10 @@ TEST(OptionsTest, BadLinesSayWhatIsWrong) {
       {"--startup-report --headless", "--startup-report measures the window game"},
       {"--startup-report --drive", "--startup-report measures the window game"},
       {"--startup-report --check-assets", "--startup-report measures the window game"},
+      {"--level-screenshot 0 out.png --scale 0", "--scale takes a number from 0.01 to 1"},
+      {"--level-screenshot 0 out.png --scale 2", "--scale takes a number from 0.01 to 1"},
+      {"--level-screenshot 0 out.png --scale half", "--scale takes"},
+      {"--scale 0.5", "--scale goes with --level-screenshot"},
   };
   for (const Case& c : cases) {
     Options o;

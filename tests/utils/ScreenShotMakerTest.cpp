@@ -268,6 +268,26 @@ TEST_F(LevelScreenshotTest, RendersTheChosenLevelWholeWithTheCameraBackground) {
   EXPECT_EQ(std::tie(sky.r, sky.g, sky.b), std::make_tuple(10, 20, 30));
 }
 
+TEST_F(LevelScreenshotTest, AScaledPictureIsSmallerAndReportsEveryTileOnce) {
+  StartGame();
+  std::string error;
+  std::vector<std::pair<int, int>> reports;
+  const int resolution = LevelScreenshot::ResolutionFor(0.1);
+  EXPECT_EQ(resolution, 70);
+  ASSERT_TRUE(LevelScreenshot::Take(*scene, 1, dir + "/tall.png", error, resolution,
+                                    [&](int done, int total) { reports.emplace_back(done, total); }))
+      << error;
+  auto tall = LoadPicture(dir + "/tall.png");
+  EXPECT_EQ(tall->width(), 210);  // a tenth of the full 2100
+  EXPECT_EQ(tall->height(), 210);
+  // 30 x 30 units: three columns of three tiles.
+  std::vector<std::pair<int, int>> expected;
+  for (int i = 1; i <= 9; ++i) expected.emplace_back(i, 9);
+  EXPECT_EQ(reports, expected);
+  // However small the scale, a tile keeps at least one pixel.
+  EXPECT_EQ(LevelScreenshot::ResolutionFor(0.0001), 1);
+}
+
 TEST_F(LevelScreenshotTest, RefusesALevelOutsideTheCatalogue) {
   StartGame();
   for (int index : {-1, 2}) {
