@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <tuple>
 
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/DeveloperMode.h"
@@ -114,6 +115,7 @@ int WindowRun(const Options& opt) {
   ho.window = true;
   ho.developer = opt.developer;
   ho.fullscreen = opt.fullscreen;
+  if (opt.windowSize) std::tie(ho.width, ho.height) = *opt.windowSize;
   FrameClock* clock = nullptr;
   ho.servicesInstalled = [&recorder, &clock, seed, developer = opt.developer] {
     // The desktop services again, with a clock that reads the machine's once a frame (see FrameClock).

@@ -56,7 +56,7 @@ void EventSystem::EnsureLayout(Scene& scene) {
 void EventSystem::RaycastAll(Scene& scene, Vec2 screen, std::vector<Graphic*>& hits) {
   hits.clear();
   EnsureLayout(scene);
-  const std::vector<Canvas*> canvases = Canvas::RootCanvases(scene);
+  const std::vector<Canvas*> canvases = Canvas::Layers(scene);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     graphics_.clear();
     (*it)->CollectGraphics(graphics_);

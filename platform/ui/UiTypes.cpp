@@ -29,8 +29,7 @@ void RegisterUiTypes(TypeRegistry& r) {
 
   r.Register<Canvas>("Canvas")
       .Field("sortingOrder", &Canvas::sortingOrder)
-      .Field("referenceResolution", &Canvas::referenceResolution)
-      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+      .Field("referenceResolution", &Canvas::referenceResolution);
   r.Register<UiRect>("UiRect")
       .Field("anchorMin", &UiRect::anchorMin)
       .Field("anchorMax", &UiRect::anchorMax)
