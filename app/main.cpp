@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "Scripts/GameManager.h"
+#include "Scripts/Menu/DesktopKeys.h"
 #include "Scripts/Menu/DeveloperMode.h"
 #include "Scripts/AdvertisingAndBonuses/AnalyticsReport.h"
 #include "Scripts/Utils/LevelScreenshot.h"
@@ -96,9 +97,11 @@ void SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
   std::string error;
   if (!recorder.Snapshot(host, /*lastPushOnly=*/true).Save(file, error)) {
     Log::Error("the last push was not saved as a replay: {}", error);
+    DesktopKeys::Notify(host.scene(), "The replay could not be saved: " + error);
     return;
   }
   Log::Info("the last push was saved as a replay: {}", file);
+  DesktopKeys::Notify(host.scene(), "Replay saved: " + file);
   std::printf("Saved the last push as a replay: %s\nWatch it with: hurtle --replay %s --window\n", file.c_str(),
               file.c_str());
   std::fflush(stdout);

@@ -7,6 +7,8 @@
 #include "platform/render/EnabledList.h"
 #include "platform/render/Painter.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Navigation.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiRect.h"
 
 namespace hurtle {
@@ -97,6 +99,7 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
 void Canvas::Draw(Painter& painter) {
   const UiDrawContext ctx{scaleFactor(), painter.height()};
   ForEachOwnGraphic(object(), object(), [&](Graphic& g) { g.DrawUi(painter, ctx); });
+  if (const Navigation* nav = scene().GetService<Navigation>()) nav->DrawFocus(*this, painter, ctx);
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {

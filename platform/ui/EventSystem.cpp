@@ -7,6 +7,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Navigation.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace hurtle {
@@ -28,6 +29,7 @@ EventSystem* EventSystem::Install(Scene& scene) {
   auto owned = std::make_unique<EventSystem>();
   EventSystem* es = owned.get();
   scene.AddService(std::move(owned));
+  Navigation::Of(scene);
   if (Renderer* r = scene.GetService<Renderer>()) r->SetInterfacePass(&Canvas::DrawAll);
   return es;
 }

@@ -57,8 +57,11 @@ def canvas(name, order, children=(), extra=(), active=True):
 
 
 def button(name, anchor, pos, size, color, on_click=None, caption=None, caption_size=40, children=(), shape="Rounded",
-           extra=()):
+           extra=(), cancel=False):
+    """`cancel`: Escape and a controller's B press it while its window is the top one."""
     comps = [rect(anchor, pos, size), image(color), icon(shape), {"type": "Button"}]
+    if cancel:
+        comps[-1]["cancel"] = True
     if on_click:
         comps[-1]["onClick"] = on_click
     kids = list(children)
@@ -142,7 +145,7 @@ def statistic_menu():
         obj("Value", [rect((0.5, 0.5), (40, 0), (500, 80)), label("0", 60, GOLD)]),
     ]))
     close = button("CloseButton", (0.5, 0), (0, 110), (340, 120), GREEN,
-                   on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnCloseButton"}], caption="Again",
+                   on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnCloseButton"}], caption="Again", cancel=True,
                    children=[obj("Key", [rect((0.5, 0), (0, -30), (340, 40)), label("R", 28, "#FFFFFFB0", bold=False)])])
     x2 = button("X2Button", (0.5, 0), (180, 110), (340, 120), "#D9823B",
                 on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnRewardedAdsX2ButtonClick"}],
@@ -228,7 +231,7 @@ def ask_rewarded():
         button("Yes", (0.5, 0.5), (-190, -170), (320, 120), "#D9823B", on_click=[{"target": t, "op": "OnYesButtonPressed"}],
                caption="Watch"),
         button("No", (0.5, 0.5), (190, -170), (320, 120), GREEN, on_click=[{"target": t, "op": "OnNoButtonPressed"}],
-               caption="No, thanks"),
+               caption="No, thanks", cancel=True),
     ]), extra=[{"type": "AskRewardedMenu", "_gameManager": "/GameManager:GameManager",
                 "watchingAdsQuestionText": "/Canvases/AskRewarded/Dialog/Question:TextLabel"}])
 
@@ -242,7 +245,7 @@ def sequenced_rewarded():
         button("Yes", (0.5, 0.5), (-190, -190), (320, 120), "#D9823B", on_click=[{"target": t, "op": "OnYes"}],
                caption="Watch"),
         button("Back", (0.5, 0.5), (190, -190), (320, 120), GREEN, on_click=[{"target": t, "op": "OnBack"}],
-               caption="Back"),
+               caption="Back", cancel=True),
     ]), extra=[{"type": "SequencedRewarded", "_gameManager": "/GameManager:GameManager",
                 "HeaderText": "/Canvases/SequencedRewarded/Dialog/Header:TextLabel"}])
 
@@ -270,13 +273,27 @@ def daily_reward():
         ]))
     close = button("Close", (0.5, 0.5), (0, -390), (320, 110), GREEN,
                    on_click=[{"target": "/GameManager:DailyRewardSystem", "op": "ShowDailyRewardWindow", "arg": False}],
-                   caption="Later")
+                   caption="Later", cancel=True)
     title = obj("Title", [rect((0.5, 0.5), (0, 330), (1000, 100)), label("Daily reward", 64)])
     return canvas("DailyReward", 55, dialog((1200, 960), [title] + days + [close]), extra=[{
         "type": "DailyRewardMenu", "_gameManager": "/GameManager:GameManager",
         "DailyRewardSystem": "/GameManager:DailyRewardSystem",
         "_buttonDailyRewardDatas": [D + "Day%d:ButtonDailyRewardData" % i for i in range(DAYS)],
         "_readyReward": "#4E8A5A", "_currentReward": "#D9823B"}])
+
+
+def notice():
+    """The line at the foot of the screen that names the file a screenshot or a replay went to."""
+    box = obj("Box", [rect((0.5, 0), (0, 60), (1500, 70)), image("#000000B0", raycast=False), icon("Rounded")], [
+        obj("Text", [rect(stretch=True), label("", 32, "#FFFFFF", bold=False)])], active=False)
+    return canvas("Notice", 95, [box])
+
+
+def developer_overlay():
+    """Developer runs only: the frame-time overlay (F3), the level picture (F10) and the 60 fps setting."""
+    overlay = obj("Overlay", [rect(stretch=True), {"type": "FPSOverlay", "raycastTarget": False},
+                              {"type": "DeveloperTools", "screenShotKey": "F10"}, {"type": "FPS60"}])
+    return canvas("Developer", 99, [overlay])
 
 
 def ads_object():
@@ -370,6 +387,8 @@ def main():
         {"template": "ui/RateMenu", "name": "RateMenu"},
         sequenced_rewarded(),
         {"template": "ui/CheckInternetMenu", "name": "CheckInternetMenu", "active": False},
+        notice(),
+        developer_overlay(),
     ]
     c = "/Canvases/"
     game_manager = {"name": "GameManager", "components": [{
@@ -397,8 +416,12 @@ def main():
         {"name": "AnalyticsReporter", "components": [{"type": "AnalyticsStats", "_gameManager": "/GameManager:GameManager"}]},
         services_object(),
         # The desktop's own: the pause while the window is in the background.
-        {"name": "Desktop", "components": [{"type": "FocusPause", "_topControls": "/Canvases/TopControls:TopControls",
-                                            "_pauseMenu": "/Canvases/PauseMenu:PauseMenu"}]},
+        {"name": "Desktop", "components": [
+            {"type": "FocusPause", "_topControls": "/Canvases/TopControls:TopControls",
+             "_pauseMenu": "/Canvases/PauseMenu:PauseMenu"},
+            {"type": "DesktopKeys", "_topControls": "/Canvases/TopControls:TopControls",
+             "_pauseMenu": "/Canvases/PauseMenu:PauseMenu", "_notice": "/Canvases/Notice/Box/Text:TextLabel",
+             "_noticeBox": "/Canvases/Notice/Box"}]},
     ]}
     with open(OUT, "w", encoding="utf-8") as f:
         json.dump(scene, f, indent=1, ensure_ascii=False)
