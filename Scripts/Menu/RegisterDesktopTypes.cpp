@@ -1,5 +1,6 @@
 #include "Scripts/Menu/RegisterDesktopTypes.h"
 
+#include "Scripts/Controls/DeviceHint.h"
 #include "Scripts/Menu/DesktopKeys.h"
 #include "Scripts/Menu/FocusPause.h"
 #include "Scripts/Menu/QuickRestart.h"
@@ -10,6 +11,7 @@ void RegisterDesktopTypes(hurtle::TypeRegistry& r) {
   SettingsPanel::Register(r);
   FocusPause::Register(r);
   DesktopKeys::Register(r);
+  DeviceHint::Register(r);
   QuickRestart::Register(r);
   SwitchLook::Register(r);
 }

@@ -39,6 +39,11 @@ def label(text, size=40, color="#FFFFFF", align="MiddleCenter", bold=True):
             "raycastTarget": False}
 
 
+def device_hint(keyboard, controller):
+    """The hint's words for the mouse and keys, and for a controller (DeviceHint)."""
+    return {"type": "DeviceHint", "keyboardText": keyboard, "controllerText": controller}
+
+
 def icon(shape):
     return {"type": "MenuIcon", "icon": shape}
 
@@ -124,7 +129,10 @@ def fire_canvas():
                 bar,
                 obj("Caption", [rect((0.5, 0.5), (0, 0), (120, 60)), label("Start", 26)])])
     fire["scale"] = [2.5, 2.5, 1]
-    hint = obj("Hint", [rect((1, 0), (-330, 420), (560, 60)), label("Hold to charge, let go to launch", 32, "#FFFFFFD0", "MiddleRight")])
+    hint = obj("Hint", [rect((1, 0), (-430, 420), (760, 60)),
+                        label("Hold Space or the mouse button to charge, let go to launch", 32, "#FFFFFFD0", "MiddleRight"),
+                        device_hint("Hold Space or the mouse button to charge, let go to launch",
+                                    "Hold A to charge, let go to launch")])
     return canvas("Fire", 6, [fire, hint], extra=[{"type": "FireCanvas", "_gameManager": "/GameManager:GameManager",
                                                     "_fireButton": "/Canvases/Fire/FireButton:FireButton"}])
 
@@ -333,7 +341,10 @@ def vehicle_buttons():
         hold("TurnLeft", "VehicleTurnLeftButton", ["Up", "W"], (1, 0), (-190, 580), 90, "\u2191 / W"),
         hold("TurnRight", "VehicleTurnRightButton", ["Down", "S"], (1, 0), (-190, 300), -90, "\u2193 / S"),
     ]
-    hint = obj("Hint", [rect((0.5, 0), (0, 230), (900, 60)), label("Hold to drive and tilt; the first press starts", 34, "#FFFFFFD0")])
+    hint = obj("Hint", [rect((0.5, 0), (0, 230), (1100, 60)),
+                        label("Arrow keys or A/D drive, W/S tilt; the first press starts", 34, "#FFFFFFD0"),
+                        device_hint("Arrow keys or A/D drive, W/S tilt; the first press starts",
+                                    "D-pad or left stick to drive and tilt; the first press starts")])
     return canvas("VehicleButtons", 6, [*buttons, hint], extra=[{
         "type": "VehicleCanvas", "vehicleBackButton": V + "Back:VehicleBackButton",
         "vehicleForwardButton": V + "Forward:VehicleForwardButton",
@@ -346,7 +357,8 @@ def joystick():
     knob = obj("Handle", [rect((0.5, 0.5), (0, 0), (130, 130)), image("#FFFFFFD0", raycast=False), icon("Circle")])
     base = obj("Base", [rect((1, 0), (-300, 300), (300, 300)), image("#FFFFFF30", raycast=False), icon("Circle")], [
         obj("Ring", [rect((0.5, 0.5), (0, 0), (250, 250)), image("#FFFFFF20", raycast=False), icon("Circle")]), knob])
-    hint = obj("Hint", [rect((1, 0), (-300, 520), (560, 60)), label("Drag to fly (mouse or finger)", 32, "#FFFFFFD0")])
+    hint = obj("Hint", [rect((1, 0), (-300, 520), (560, 60)), label("Drag with the mouse to fly", 32, "#FFFFFFD0"),
+                        device_hint("Drag with the mouse to fly", "Push the left stick to fly")])
     return canvas("Joystick", 6, [base, hint], active=False, extra=[{
         "type": "JoystickCanvas", "_joystick": J + "Base", "_handle": J + "Base/Handle", "_moveRadius": 110,
         "_maximumResponseRadius": 420}])
