@@ -19,6 +19,7 @@ const char* UsageText() {
          "  --level N              start on level N (it must be bought)\n"
          "  --fullscreen           play fullscreen (remembered, like F11 and the pause window's setting)\n"
          "  --windowed             play in a window (remembered)\n"
+         "  --window-size WxH      the window's size in pixels (the game, or the driver with --window)\n"
          "  --data-dir DIR         keep progress, logs and preferences under DIR\n"
          "  --record FILE          write this session as a replay when it ends (F5 saves the last push)\n"
          "\n"
@@ -102,6 +103,8 @@ bool CheckCombination(const Options& o, const std::set<std::string>& seen, std::
     return true;
   }
   if (o.screenshotScale && !o.screenshotLevel) return refuse("--scale goes with --level-screenshot");
+  if (o.windowSize && (o.headless || (o.drive && !o.window)))
+    return refuse("--window-size goes with the window game or with --drive --window");
   if (o.window && !o.drive) return refuse("--window goes with --drive or --replay (the game has a window anyway)");
   if (o.clock && !o.drive) return refuse("--clock goes with --drive (the game reads the real clock)");
   if (o.drive && (o.headless || !o.renderTest.empty() || o.checkAssets || o.deliverNotifications))
@@ -161,6 +164,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         return false;
       }
       out.screenshotFile = v;
+    }
+    else if (a == "--window-size") {
+      if (!value()) return false;
+      const auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 320 ||
+          h < 240 || w > 16384 || h > 16384) {
+        error = "--window-size takes WIDTHxHEIGHT in pixels, from 320x240 to 16384x16384, not \"" + v + "\"";
+        return false;
+      }
+      out.windowSize = std::pair(w, h);
     }
     else if (a == "--fullscreen") out.fullscreen = true;
     else if (a == "--windowed") out.fullscreen = false;

@@ -2,6 +2,7 @@
 /// The command line of the hurtle program.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hurtle {
@@ -15,6 +16,7 @@ struct Options {
   bool deliverNotifications = false;
   bool startupReport = false;  // --startup-report: print the start-up time of the window game and exit
   std::optional<bool> fullscreen;  // --fullscreen / --windowed; unset: the stored preference
+  std::optional<std::pair<int, int>> windowSize;  // --window-size WxH: the window's size in pixels
   std::string dataDir;
   std::string assetsDir;
   std::string renderTest;  // --render-test FILE

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "Scripts/Menu/DeveloperMode.h"
 #include "Scripts/Utils/LevelScreenshot.h"
@@ -119,6 +120,7 @@ int ToolModes::Drive(const Options& opt) {
   {
     SessionOptions so;
     so.window = opt.window;
+    if (opt.windowSize) std::tie(so.windowWidth, so.windowHeight) = *opt.windowSize;
     so.fps = opt.fps.value_or(60);
     so.seed = opt.seed.value_or(0);
     so.developer = opt.developer;

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <tuple>
 
 #include "Scripts/GameManager.h"
+#include "Scripts/Menu/DesktopKeys.h"
 #include "Scripts/Menu/DeveloperMode.h"
 #include "Scripts/AdvertisingAndBonuses/AnalyticsReport.h"
 #include "app/GameHost.h"
@@ -97,9 +99,11 @@ void SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
   std::string error;
   if (!recorder.Snapshot(host, /*lastPushOnly=*/true).Save(file, error)) {
     Log::Error("the last push was not saved as a replay: {}", error);
+    DesktopKeys::Notify(host.scene(), "The replay could not be saved: " + error);
     return;
   }
   Log::Info("the last push was saved as a replay: {}", file);
+  DesktopKeys::Notify(host.scene(), "Replay saved: " + file);
   std::printf("Saved the last push as a replay: %s\nWatch it with: hurtle --replay %s --window\n", file.c_str(),
               file.c_str());
   std::fflush(stdout);
@@ -116,6 +120,7 @@ int WindowRun(const Options& opt) {
   ho.window = true;
   ho.developer = opt.developer;
   ho.fullscreen = opt.fullscreen;
+  if (opt.windowSize) std::tie(ho.width, ho.height) = *opt.windowSize;
   FrameClock* clock = nullptr;
   ho.servicesInstalled = [&recorder, &clock, seed, developer = opt.developer] {
     // The desktop services again, with a clock that reads the machine's once a frame (see FrameClock).

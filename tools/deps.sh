@@ -16,11 +16,12 @@ PLAY=(
   libcurl4-openssl-dev libnotify-dev
 )
 # Testing: the test and benchmark libraries, a display and sounds for the headless tests, the
-# asset generators, the fuzzers' compiler, and the tools that build and check the Debian package.
+# asset generators, the screenshot contact sheet, the fuzzers' compiler, and the tools that build
+# and check the Debian package.
 TEST=(
   "${PLAY[@]}"
   git libgtest-dev libgmock-dev libbenchmark-dev sqlite3
-  xvfb xauth sox python3
+  xvfb xauth sox python3 imagemagick
   clang libclang-rt-dev
   debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils
 )

@@ -18,6 +18,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Navigation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
@@ -98,10 +99,11 @@ void FireButton::OnFireButtonHold() {
 
 void FireButton::OnFrame() {
   // The space bar and a controller hold the button on a desktop, like a finger on it; not while a
-  // full-screen advertisement covers the game (fingers cannot reach the button then either).
+  // full-screen advertisement covers the game (fingers cannot reach the button then either), nor
+  // while a window such as the pause window lies over it (the keys work that window then).
   const EventSystem* events = scene().GetService<EventSystem>();
   Input* input = scene().GetService<Input>();
-  if (input && !(events && events->inputBlocked())) {
+  if (input && !(events && events->inputBlocked()) && !(Navigation::TopWindow(scene()) && !_isFireButtonPressed)) {
     if (input->GetKeyDown("Space")) OnFireButtonHold();
     if (input->GetKeyUp("Space")) OnFireButtonRelease();
     const bool held = ControllerInput::FireHeld(*input);

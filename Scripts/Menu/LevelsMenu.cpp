@@ -3,6 +3,7 @@
 #include "Scripts/GameManager.h"
 #include "Scripts/Levels/LevelData.h"
 #include "Scripts/Menu/BuyLevelsMenu.h"
+#include "Scripts/Menu/DesktopKeys.h"
 #include "Scripts/Menu/MenuLinks.h"
 #include "Scripts/Menu/ShopList.h"
 #include "Scripts/ProgressKeys.h"
@@ -70,7 +71,11 @@ void LevelsMenu::OnLevelSelect(int i) {
     PlayLevel(i);
     return;
   }
-  if (gm->GetPlayerCoins() < PriceOf(i)) return;
+  if (gm->GetPlayerCoins() < PriceOf(i)) {
+    // The lock's shake says "not yet"; the notice says how far off.
+    DesktopKeys::Notify(scene(), ShopList::MissingCoins(PriceOf(i), gm->GetPlayerCoins()));
+    return;
+  }
   BuyLevelsMenu* buy = buyLevelsMenu.get();
   if (!buy) return;
   buy->object().SetActive(true);

@@ -5,7 +5,9 @@
 #include "Scripts/Menu/MenuLinks.h"
 #include "Scripts/ProgressKeys.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Toggle.h"
 
@@ -17,6 +19,11 @@ void PauseMenu::OnSoundToggle() {
   const bool on = toggle->isOn();
   SettingsStore::Current().SetInt(ProgressKeys::AllSoundEnabled, on ? 0 : 1);
   AudioListener::SetVolume(on ? 1.f : 0.f);
+}
+
+void PauseMenu::OnQuitButton() {
+  Log::Info("the player quit from the pause window");
+  Services::Quit().Request();
 }
 
 void PauseMenu::OnCloseButton() {
@@ -31,5 +38,6 @@ void PauseMenu::Register(TypeRegistry& r) {
       .Field("_gameManager", &PauseMenu::_gameManager)
       .Field("soundToggle", &PauseMenu::soundToggle)
       .Operation("OnCloseButton", &PauseMenu::OnCloseButton)
+      .Operation("OnQuitButton", &PauseMenu::OnQuitButton)
       .Operation("OnSoundToggle", &PauseMenu::OnSoundToggle);
 }

@@ -19,6 +19,8 @@ class PauseMenu : public hurtle::Component {
 
   /// Bound to the close button: hides the window and sets the time scale back to 1.
   void OnCloseButton();
+  /// Bound to the Quit button: ends the game as closing its window does.
+  void OnQuitButton();
   /// Bound to the toggle: stores "All_sound_enabled" (0 on, 1 off) and sets the global volume.
   void OnSoundToggle();
 

@@ -5,6 +5,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Navigation.h"
 
 using namespace hurtle;
 
@@ -13,7 +14,9 @@ void QuickRestart::OnFrame() {
   const Input* input = scene().GetService<Input>();
   if (!menu || !input || !menu->isActiveAndEnabled() || time().timeScale() == 0) return;
   if (const EventSystem* events = scene().GetService<EventSystem>(); events && events->inputBlocked()) return;
-  bool pressed = ControllerInput::AgainPressed(*input);
+  // Once the player moved the focus with the arrows, A presses the focused button instead.
+  const Navigation* nav = scene().GetService<Navigation>();
+  bool pressed = !(nav && nav->focused()) && ControllerInput::AgainPressed(*input);
   for (const std::string& k : keys) pressed = pressed || input->GetKeyDown(k);
   if (pressed) menu->OnCloseButton();
 }

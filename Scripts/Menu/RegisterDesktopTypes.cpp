@@ -1,5 +1,7 @@
 #include "Scripts/Menu/RegisterDesktopTypes.h"
 
+#include "Scripts/Controls/DeviceHint.h"
+#include "Scripts/Menu/DesktopKeys.h"
 #include "Scripts/Menu/FocusPause.h"
 #include "Scripts/Menu/QuickRestart.h"
 #include "Scripts/Menu/SettingsPanel.h"
@@ -8,6 +10,8 @@
 void RegisterDesktopTypes(hurtle::TypeRegistry& r) {
   SettingsPanel::Register(r);
   FocusPause::Register(r);
+  DesktopKeys::Register(r);
+  DeviceHint::Register(r);
   QuickRestart::Register(r);
   SwitchLook::Register(r);
 }

@@ -99,6 +99,11 @@ void ShopList::StopAll(std::vector<Tween>& tweens) {
   tweens.clear();
 }
 
+std::string ShopList::MissingCoins(int price, int coins) {
+  const long long missing = static_cast<long long>(price) - coins;
+  return fmt::format("You need {} more coin{}", missing, missing == 1 ? "" : "s");
+}
+
 std::string ShopList::Question(const TextLabel* name) {
   return "Do you want to buy " + (name ? name->text : std::string()) + "?";
 }

@@ -83,6 +83,8 @@ class ShopList {
 
   /// "Do you want to buy NAME?" with the entry's shown name.
   static std::string Question(const hurtle::TextLabel* name);
+  /// "You need N more coins", for a click on an entry the balance does not reach.
+  static std::string MissingCoins(int price, int coins);
 
   /// A string field of the first `componentType` on a template's root, read without a copy;
   /// empty when absent.

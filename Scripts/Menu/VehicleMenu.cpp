@@ -3,6 +3,7 @@
 #include "Scripts/Controls/BottomControls.h"
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/BuyVehicleMenu.h"
+#include "Scripts/Menu/DesktopKeys.h"
 #include "Scripts/Menu/MenuLinks.h"
 #include "Scripts/Menu/ShopList.h"
 #include "Scripts/ProgressKeys.h"
@@ -84,7 +85,11 @@ void VehicleMenu::OnVehicleSelect(int i) {
     if (BottomControls* bottom = _bottomControls.get()) bottom->ShowPoseButtons(gm->currentListOfPoses.size() > 1);
     return;
   }
-  if (gm->GetPlayerCoins() < PriceOf(i)) return;
+  if (gm->GetPlayerCoins() < PriceOf(i)) {
+    // The lock's shake says "not yet"; the notice says how far off.
+    DesktopKeys::Notify(scene(), ShopList::MissingCoins(PriceOf(i), gm->GetPlayerCoins()));
+    return;
+  }
   BuyVehicleMenu* buy = buyVehicleMenu.get();
   if (!buy) return;
   buy->object().SetActive(true);

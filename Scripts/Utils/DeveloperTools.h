@@ -19,7 +19,7 @@ class DeveloperTools : public hurtle::Component {
   hurtle::Ref<FPSOverlay> overlay;
   /// Key names as Input takes them.
   std::string overlayKey = "F3";
-  std::string screenShotKey = "F12";
+  std::string screenShotKey = "F10";
 
   /// The screenshot made by the last press (its object stays until the next press).
   hurtle::Ref<ScreenShotMaker> lastScreenShot;

@@ -5,10 +5,10 @@ namespace hurtle {
 inline constexpr float kReferenceWidth = 1920.f;
 inline constexpr float kReferenceHeight = 1080.f;
 
-/// Pixels per reference pixel on a `width` × `height` screen. `match` blends between fitting the
-/// width (0) and the height (1) on a logarithmic scale, so 0.5 keeps the area roughly right on
-/// both wider and narrower screens than 16:9.
+/// Pixels per reference pixel on a `width` × `height` screen: the largest scale at which the whole
+/// reference screen fits inside, so windows laid out for it stay on screen at any shape (4:3, 16:9,
+/// 21:9); elements anchored to the edges still reach them.
 float ReferenceScale(float width, float height, float referenceWidth = kReferenceWidth,
-                     float referenceHeight = kReferenceHeight, float match = 0.5f);
+                     float referenceHeight = kReferenceHeight);
 
 }  // namespace hurtle

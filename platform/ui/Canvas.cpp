@@ -7,19 +7,53 @@
 #include "platform/render/EnabledList.h"
 #include "platform/render/Painter.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Navigation.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiRect.h"
 
 namespace hurtle {
 
 namespace {
 int lastWidth = 1920, lastHeight = 1080;
+
+int Depth(const SceneObject& o) {
+  int d = 0;
+  for (const SceneObject* p = o.parent(); p; p = p->parent()) ++d;
+  return d;
 }
+
+// The graphics of `canvas`'s own layer: its subtree without the subtrees of nested canvases.
+template <class Fn>
+void ForEachOwnGraphic(const SceneObject& o, const SceneObject& canvas, Fn&& fn) {
+  if (!o.activeInHierarchy()) return;
+  if (&o != &canvas && o.GetComponent<Canvas>()) return;
+  for (std::size_t i = 0; i < o.componentCount(); ++i)
+    if (auto* g = dynamic_cast<Graphic*>(o.component(i)); g && g->isActiveAndEnabled()) fn(*g);
+  for (std::size_t i = 0; i < o.childCount(); ++i) ForEachOwnGraphic(*o.child(i), canvas, fn);
+}
+
+}  // namespace
 
 Canvas::~Canvas() { EnabledList<Canvas>::Remove(this); }
 void Canvas::OnEnable() { EnabledList<Canvas>::Add(this); }
 void Canvas::OnDisable() { EnabledList<Canvas>::Remove(this); }
 
 void Canvas::OnCreate() { Layout(lastWidth, lastHeight); }
+
+const Canvas& Canvas::rootCanvas() const {
+  const Canvas* root = this;
+  for (const SceneObject* o = object().parent(); o; o = o->parent())
+    if (const Canvas* c = o->GetComponent<Canvas>()) root = c;
+  return *root;
+}
+
+float Canvas::scaleFactor() const { return rootCanvas().scale_; }
+
+Vec2 Canvas::size() const {
+  if (!isNested()) return size_;
+  const UiRect* r = GetComponent<UiRect>();
+  return r ? r->size() : rootCanvas().size_;
+}
 
 void Canvas::LastScreenSize(int& width, int& height) {
   width = lastWidth;
@@ -38,10 +72,17 @@ void Canvas::LayoutSubtree(SceneObject& object, Vec2 parentSize, Vec2 parentPivo
 
 void Canvas::Layout(int width, int height) {
   if (width <= 0 || height <= 0) return;
+  if (isNested()) {
+    // Placed by its own rectangle inside the parent's; the root's scale already applies.
+    Transform& t = transform();
+    if (t.localScale() != Vec3{1, 1, 1}) t.SetLocalScale({1, 1, 1});
+    if (UiRect* r = GetComponent<UiRect>()) r->LayoutNow();
+    return;
+  }
   lastWidth = width;
   lastHeight = height;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  scale_ = ReferenceScale(w, h, referenceResolution.x, referenceResolution.y, matchWidthOrHeight);
+  scale_ = ReferenceScale(w, h, referenceResolution.x, referenceResolution.y);
   size_ = {w / scale_, h / scale_};
   Transform& t = transform();
   const Vec3 want{w * 0.5f, h * 0.5f, t.position().z};
@@ -52,20 +93,13 @@ void Canvas::Layout(int width, int height) {
 }
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
-  object().Walk(false, [&](const SceneObject& o) {
-    for (std::size_t i = 0; i < o.componentCount(); ++i)
-      if (auto* g = dynamic_cast<Graphic*>(o.component(i)); g && g->isActiveAndEnabled()) out.push_back(g);
-    return true;
-  });
+  ForEachOwnGraphic(object(), object(), [&](Graphic& g) { out.push_back(&g); });
 }
 
 void Canvas::Draw(Painter& painter) {
-  const UiDrawContext ctx{scale_, painter.height()};
-  object().Walk(false, [&](const SceneObject& o) {
-    for (std::size_t i = 0; i < o.componentCount(); ++i)
-      if (auto* g = dynamic_cast<Graphic*>(o.component(i)); g && g->isActiveAndEnabled()) g->DrawUi(painter, ctx);
-    return true;
-  });
+  const UiDrawContext ctx{scaleFactor(), painter.height()};
+  ForEachOwnGraphic(object(), object(), [&](Graphic& g) { g.DrawUi(painter, ctx); });
+  if (const Navigation* nav = scene().GetService<Navigation>()) nav->DrawFocus(*this, painter, ctx);
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
@@ -80,15 +114,33 @@ std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
   return out;
 }
 
+std::vector<Canvas*> Canvas::Layers(const Scene& scene) {
+  std::vector<std::pair<int, Canvas*>> layers;
+  for (Canvas* c : EnabledList<Canvas>::Items()) {
+    if (&c->scene() != &scene || !c->object().activeInHierarchy()) continue;
+    // A nested canvas whose parent canvas is switched off is not shown.
+    bool shown = true;
+    for (const SceneObject* o = c->object().parent(); o && shown; o = o->parent())
+      if (const Canvas* p = o->GetComponent<Canvas>()) shown = p->isActiveAndEnabled();
+    if (shown) layers.emplace_back(Depth(c->object()), c);
+  }
+  std::stable_sort(layers.begin(), layers.end(), [](const auto& a, const auto& b) {
+    return a.second->sortingOrder != b.second->sortingOrder ? a.second->sortingOrder < b.second->sortingOrder
+                                                            : a.first < b.first;
+  });
+  std::vector<Canvas*> out;
+  out.reserve(layers.size());
+  for (const auto& l : layers) out.push_back(l.second);
+  return out;
+}
+
 void Canvas::LayoutAll(const Scene& scene, int width, int height) {
   for (Canvas* c : RootCanvases(scene)) c->Layout(width, height);
 }
 
 void Canvas::DrawAll(Scene& scene, Painter& painter) {
-  for (Canvas* c : RootCanvases(scene)) {
-    c->Layout(painter.width(), painter.height());
-    c->Draw(painter);
-  }
+  LayoutAll(scene, painter.width(), painter.height());
+  for (Canvas* c : Layers(scene)) c->Draw(painter);
   painter.Flush();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Navigation.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace hurtle {
@@ -28,6 +29,7 @@ EventSystem* EventSystem::Install(Scene& scene) {
   auto owned = std::make_unique<EventSystem>();
   EventSystem* es = owned.get();
   scene.AddService(std::move(owned));
+  Navigation::Of(scene);
   if (Renderer* r = scene.GetService<Renderer>()) r->SetInterfacePass(&Canvas::DrawAll);
   return es;
 }
@@ -56,7 +58,7 @@ void EventSystem::EnsureLayout(Scene& scene) {
 void EventSystem::RaycastAll(Scene& scene, Vec2 screen, std::vector<Graphic*>& hits) {
   hits.clear();
   EnsureLayout(scene);
-  const std::vector<Canvas*> canvases = Canvas::RootCanvases(scene);
+  const std::vector<Canvas*> canvases = Canvas::Layers(scene);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     graphics_.clear();
     (*it)->CollectGraphics(graphics_);

@@ -18,6 +18,8 @@ class Selectable : public Component, public PointerHandler {
   Color normalColor = Color::White();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  /// Escape and a controller's B press it while its window is the top one (Navigation).
+  bool cancel = false;
 
   void SetInteractable(bool on);
   /// Interactable, enabled and active.

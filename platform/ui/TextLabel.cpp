@@ -1,5 +1,6 @@
 #include "platform/ui/TextLabel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -38,7 +39,64 @@ TextureInfo TextTexture(Painter& painter, const std::string& text, int pixelSize
   });
 }
 
+// Lines the text takes at `width` pixels when it breaks between words (SDL_ttf's wrapping), and
+// the widest word or, without wrapping, the widest line.
+void Lines(const Font& font, const std::string& text, bool wrap, int width, int& lines, int& widest) {
+  lines = 0;
+  widest = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    ++lines;
+    int w = 0, h = 0;
+    if (!wrap) {
+      font.Measure(line, w, h);
+      widest = std::max(widest, w);
+    } else {
+      int lineWidth = 0, space = 0;
+      font.Measure(" ", space, h);
+      std::size_t p = 0;
+      while (p < line.size()) {
+        const std::size_t q = std::min(line.find(' ', p), line.size());
+        if (q > p) {
+          font.Measure(line.substr(p, q - p), w, h);
+          widest = std::max(widest, w);
+          if (lineWidth > 0 && lineWidth + space + w > width) {
+            ++lines;
+            lineWidth = w;
+          } else {
+            lineWidth += (lineWidth > 0 ? space : 0) + w;
+          }
+        }
+        p = q + 1;
+      }
+    }
+    start = end + 1;
+  }
+}
+
 }  // namespace
+
+int TextLabel::FitPixelSize(const std::string& text, int pixelSize, bool bold, bool wrap, int width, int height) {
+  int size = std::max(1, pixelSize);
+  if (text.empty() || width <= 0) return size;
+  for (int attempt = 0; attempt < 12 && size > 1; ++attempt) {
+    const Font* font = Font::Get(size, bold);
+    if (!font) return size;
+    int lines = 0, widest = 0;
+    Lines(*font, text, wrap, width, lines, widest);
+    const int tall = lines * font->lineHeight();
+    const bool wide = widest > width, high = lines > 1 && height > 0 && tall > height;
+    if (!wide && !high) return size;
+    // Glyphs grow about linearly with the size: jump close to the answer, then check again.
+    float ratio = 1;
+    if (wide) ratio = std::min(ratio, static_cast<float>(width) / static_cast<float>(widest));
+    if (high) ratio = std::min(ratio, std::sqrt(static_cast<float>(height) / static_cast<float>(tall)));
+    size = std::max(1, std::min(size - 1, static_cast<int>(static_cast<float>(size) * ratio * 0.98f)));
+  }
+  return size;
+}
 
 void TextLabel::DrawAt(Painter& painter, const std::string& text, float x, float y, int pixelSize, Color color,
                        bool bold) {
@@ -58,15 +116,23 @@ void TextLabel::DrawCenteredAt(Painter& painter, const std::string& text, float 
 void TextLabel::DrawUi(Painter& painter, const UiDrawContext& ctx) {
   const UiRect* r = rect();
   if (!r || text.empty()) return;
-  const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ctx.canvasScale)));
+  const int wanted = std::max(1, static_cast<int>(std::lround(fontSize * ctx.canvasScale)));
   const Vec2 lo = r->rectMin(), hi = r->rectMax();
   const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
   const TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
-  const int wrapWidth = wrap ? std::max(1, static_cast<int>((hi.x - lo.x) * ctx.canvasScale)) : 0;
+  const int boxWidth = std::max(1, static_cast<int>((hi.x - lo.x) * ctx.canvasScale));
+  const int boxHeight = std::max(1, static_cast<int>((hi.y - lo.y) * ctx.canvasScale));
+  const int wrapWidth = wrap ? boxWidth : 0;
+  if (fit_.text != text || fit_.wanted != wanted || fit_.width != boxWidth || fit_.height != boxHeight ||
+      fit_.wrap != wrap || fit_.bold != bold) {
+    fit_ = {text, wanted, boxWidth, boxHeight, FitPixelSize(text, wanted, bold, wrap, boxWidth, boxHeight), wrap, bold};
+  }
+  const int pixelSize = fit_.pixelSize;
 
   Color c = drawColor();
   const TextureInfo tex = TextTexture(painter, text, pixelSize, wrapWidth, align, bold, c);
   if (!tex) return;
+  drawnPixels_ = {static_cast<float>(tex.width), static_cast<float>(tex.height)};
 
   // The texture is made at screen resolution; in local units it is that size over the canvas scale.
   const float w = static_cast<float>(tex.width) / ctx.canvasScale, h = static_cast<float>(tex.height) / ctx.canvasScale;

@@ -39,9 +39,12 @@ void UiRect::Apply(Vec2 parentSize, Vec2 parentPivot) {
 void UiRect::LayoutNow() {
   SceneObject* parent = object().parent();
   if (!parent) return;
-  if (const UiRect* p = parent->GetComponent<UiRect>())
+  // A root canvas's own rectangle is not laid out: the canvas itself holds the screen's size.
+  if (const Canvas* c = parent->GetComponent<Canvas>(); c && !c->isNested())
+    Canvas::LayoutSubtree(object(), c->size(), {0.5f, 0.5f});
+  else if (const UiRect* p = parent->GetComponent<UiRect>())
     Canvas::LayoutSubtree(object(), p->size(), p->pivot);
-  else if (Canvas* c = parent->GetComponent<Canvas>())
+  else if (c)
     Canvas::LayoutSubtree(object(), c->size(), {0.5f, 0.5f});
 }
 

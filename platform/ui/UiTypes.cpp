@@ -29,8 +29,7 @@ void RegisterUiTypes(TypeRegistry& r) {
 
   r.Register<Canvas>("Canvas")
       .Field("sortingOrder", &Canvas::sortingOrder)
-      .Field("referenceResolution", &Canvas::referenceResolution)
-      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+      .Field("referenceResolution", &Canvas::referenceResolution);
   r.Register<UiRect>("UiRect")
       .Field("anchorMin", &UiRect::anchorMin)
       .Field("anchorMax", &UiRect::anchorMax)
@@ -69,6 +68,7 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("normalColor", &Selectable::normalColor)
       .Field("pressedColor", &Selectable::pressedColor)
       .Field("disabledColor", &Selectable::disabledColor)
+      .Field("cancel", &Selectable::cancel)
       .Operation("SetInteractable", &Selectable::SetInteractable);
   r.Register<Button>("Button").Base<Selectable>().Field("onClick", &Button::onClick).Operation("Press", &Button::Press);
   r.Register<Toggle>("Toggle")

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/input/ReferenceScale.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
@@ -16,6 +17,10 @@
 using namespace hurtle;
 
 namespace {
+
+float ReferenceScaleOf(int width, int height) {
+  return ReferenceScale(static_cast<float>(width), static_cast<float>(height));
+}
 
 class Layout : public MenuFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
@@ -55,7 +60,7 @@ TEST_P(Layout, ShopWindowsFillTheScreenReadably) {
     UiRect* card = Find(fmt::format("Canvases/{}/Panel/Grid/{}00", window,
                                     std::string(window) == "LevelsMenu" ? "Level" : "Vehicle"))
                        .GetComponent<UiRect>();
-    const float scale = static_cast<float>(height) / 1080.f;
+    const float scale = ReferenceScaleOf(width, height);
     EXPECT_GT(card->size().x * scale, 200.f * scale * 0.99f);
     const Vec2 c = card->ScreenCenter();
     EXPECT_GT(c.x, 0);
@@ -85,7 +90,7 @@ TEST_P(Layout, DialogsStayInsideTheScreen) {
     ASSERT_TRUE(target->SavePng(fmt::format("{}/menu-{}-{}x{}.png", HURTLE_TEST_BINARY_DIR, name, width, height)));
     UiRect* dialog = root.Find("Dialog")->GetComponent<UiRect>();
     const Vec2 c = dialog->ScreenCenter();
-    const Vec2 half = dialog->size() * (static_cast<float>(height) / 1080.f) * 0.5f;
+    const Vec2 half = dialog->size() * ReferenceScaleOf(width, height) * 0.5f;
     EXPECT_GE(c.x - half.x, 0);
     EXPECT_LE(c.x + half.x, width);
     EXPECT_GE(c.y - half.y, 0);
@@ -94,7 +99,9 @@ TEST_P(Layout, DialogsStayInsideTheScreen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),
+INSTANTIATE_TEST_SUITE_P(Screens, Layout,
+                         ::testing::Values(std::pair{800, 600}, std::pair{1280, 720}, std::pair{1920, 1080},
+                                           std::pair{2560, 1080}),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 }  // namespace

@@ -39,6 +39,11 @@ def label(text, size=40, color="#FFFFFF", align="MiddleCenter", bold=True):
             "raycastTarget": False}
 
 
+def device_hint(keyboard, controller):
+    """The hint's words for the mouse and keys, and for a controller (DeviceHint)."""
+    return {"type": "DeviceHint", "keyboardText": keyboard, "controllerText": controller}
+
+
 def icon(shape):
     return {"type": "MenuIcon", "icon": shape}
 
@@ -57,8 +62,11 @@ def canvas(name, order, children=(), extra=(), active=True):
 
 
 def button(name, anchor, pos, size, color, on_click=None, caption=None, caption_size=40, children=(), shape="Rounded",
-           extra=()):
+           extra=(), cancel=False):
+    """`cancel`: Escape and a controller's B press it while its window is the top one."""
     comps = [rect(anchor, pos, size), image(color), icon(shape), {"type": "Button"}]
+    if cancel:
+        comps[-1]["cancel"] = True
     if on_click:
         comps[-1]["onClick"] = on_click
     kids = list(children)
@@ -121,7 +129,10 @@ def fire_canvas():
                 bar,
                 obj("Caption", [rect((0.5, 0.5), (0, 0), (120, 60)), label("Start", 26)])])
     fire["scale"] = [2.5, 2.5, 1]
-    hint = obj("Hint", [rect((1, 0), (-330, 420), (560, 60)), label("Hold to charge, let go to launch", 32, "#FFFFFFD0", "MiddleRight")])
+    hint = obj("Hint", [rect((1, 0), (-430, 420), (760, 60)),
+                        label("Hold Space or the mouse button to charge, let go to launch", 32, "#FFFFFFD0", "MiddleRight"),
+                        device_hint("Hold Space or the mouse button to charge, let go to launch",
+                                    "Hold A to charge, let go to launch")])
     return canvas("Fire", 6, [fire, hint], extra=[{"type": "FireCanvas", "_gameManager": "/GameManager:GameManager",
                                                     "_fireButton": "/Canvases/Fire/FireButton:FireButton"}])
 
@@ -142,7 +153,7 @@ def statistic_menu():
         obj("Value", [rect((0.5, 0.5), (40, 0), (500, 80)), label("0", 60, GOLD)]),
     ]))
     close = button("CloseButton", (0.5, 0), (0, 110), (340, 120), GREEN,
-                   on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnCloseButton"}], caption="Again",
+                   on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnCloseButton"}], caption="Again", cancel=True,
                    children=[obj("Key", [rect((0.5, 0), (0, -30), (340, 40)), label("R", 28, "#FFFFFFB0", bold=False)])])
     x2 = button("X2Button", (0.5, 0), (180, 110), (340, 120), "#D9823B",
                 on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnRewardedAdsX2ButtonClick"}],
@@ -228,7 +239,7 @@ def ask_rewarded():
         button("Yes", (0.5, 0.5), (-190, -170), (320, 120), "#D9823B", on_click=[{"target": t, "op": "OnYesButtonPressed"}],
                caption="Watch"),
         button("No", (0.5, 0.5), (190, -170), (320, 120), GREEN, on_click=[{"target": t, "op": "OnNoButtonPressed"}],
-               caption="No, thanks"),
+               caption="No, thanks", cancel=True),
     ]), extra=[{"type": "AskRewardedMenu", "_gameManager": "/GameManager:GameManager",
                 "watchingAdsQuestionText": "/Canvases/AskRewarded/Dialog/Question:TextLabel"}])
 
@@ -242,7 +253,7 @@ def sequenced_rewarded():
         button("Yes", (0.5, 0.5), (-190, -190), (320, 120), "#D9823B", on_click=[{"target": t, "op": "OnYes"}],
                caption="Watch"),
         button("Back", (0.5, 0.5), (190, -190), (320, 120), GREEN, on_click=[{"target": t, "op": "OnBack"}],
-               caption="Back"),
+               caption="Back", cancel=True),
     ]), extra=[{"type": "SequencedRewarded", "_gameManager": "/GameManager:GameManager",
                 "HeaderText": "/Canvases/SequencedRewarded/Dialog/Header:TextLabel"}])
 
@@ -270,13 +281,27 @@ def daily_reward():
         ]))
     close = button("Close", (0.5, 0.5), (0, -390), (320, 110), GREEN,
                    on_click=[{"target": "/GameManager:DailyRewardSystem", "op": "ShowDailyRewardWindow", "arg": False}],
-                   caption="Later")
+                   caption="Later", cancel=True)
     title = obj("Title", [rect((0.5, 0.5), (0, 330), (1000, 100)), label("Daily reward", 64)])
     return canvas("DailyReward", 55, dialog((1200, 960), [title] + days + [close]), extra=[{
         "type": "DailyRewardMenu", "_gameManager": "/GameManager:GameManager",
         "DailyRewardSystem": "/GameManager:DailyRewardSystem",
         "_buttonDailyRewardDatas": [D + "Day%d:ButtonDailyRewardData" % i for i in range(DAYS)],
         "_readyReward": "#4E8A5A", "_currentReward": "#D9823B"}])
+
+
+def notice():
+    """The line at the foot of the screen that names the file a screenshot or a replay went to."""
+    box = obj("Box", [rect((0.5, 0), (0, 60), (1500, 70)), image("#000000B0", raycast=False), icon("Rounded")], [
+        obj("Text", [rect(stretch=True), label("", 32, "#FFFFFF", bold=False)])], active=False)
+    return canvas("Notice", 95, [box])
+
+
+def developer_overlay():
+    """Developer runs only: the frame-time overlay (F3), the level picture (F10) and the 60 fps setting."""
+    overlay = obj("Overlay", [rect(stretch=True), {"type": "FPSOverlay", "raycastTarget": False},
+                              {"type": "DeveloperTools", "screenShotKey": "F10"}, {"type": "FPS60"}])
+    return canvas("Developer", 99, [overlay])
 
 
 def ads_object():
@@ -316,7 +341,10 @@ def vehicle_buttons():
         hold("TurnLeft", "VehicleTurnLeftButton", ["Up", "W"], (1, 0), (-190, 580), 90, "\u2191 / W"),
         hold("TurnRight", "VehicleTurnRightButton", ["Down", "S"], (1, 0), (-190, 300), -90, "\u2193 / S"),
     ]
-    hint = obj("Hint", [rect((0.5, 0), (0, 230), (900, 60)), label("Hold to drive and tilt; the first press starts", 34, "#FFFFFFD0")])
+    hint = obj("Hint", [rect((0.5, 0), (0, 230), (1100, 60)),
+                        label("Arrow keys or A/D drive, W/S tilt; the first press starts", 34, "#FFFFFFD0"),
+                        device_hint("Arrow keys or A/D drive, W/S tilt; the first press starts",
+                                    "D-pad or left stick to drive and tilt; the first press starts")])
     return canvas("VehicleButtons", 6, [*buttons, hint], extra=[{
         "type": "VehicleCanvas", "vehicleBackButton": V + "Back:VehicleBackButton",
         "vehicleForwardButton": V + "Forward:VehicleForwardButton",
@@ -329,7 +357,8 @@ def joystick():
     knob = obj("Handle", [rect((0.5, 0.5), (0, 0), (130, 130)), image("#FFFFFFD0", raycast=False), icon("Circle")])
     base = obj("Base", [rect((1, 0), (-300, 300), (300, 300)), image("#FFFFFF30", raycast=False), icon("Circle")], [
         obj("Ring", [rect((0.5, 0.5), (0, 0), (250, 250)), image("#FFFFFF20", raycast=False), icon("Circle")]), knob])
-    hint = obj("Hint", [rect((1, 0), (-300, 520), (560, 60)), label("Drag to fly (mouse or finger)", 32, "#FFFFFFD0")])
+    hint = obj("Hint", [rect((1, 0), (-300, 520), (560, 60)), label("Drag with the mouse to fly", 32, "#FFFFFFD0"),
+                        device_hint("Drag with the mouse to fly", "Push the left stick to fly")])
     return canvas("Joystick", 6, [base, hint], active=False, extra=[{
         "type": "JoystickCanvas", "_joystick": J + "Base", "_handle": J + "Base/Handle", "_moveRadius": 110,
         "_maximumResponseRadius": 420}])
@@ -370,6 +399,8 @@ def main():
         {"template": "ui/RateMenu", "name": "RateMenu"},
         sequenced_rewarded(),
         {"template": "ui/CheckInternetMenu", "name": "CheckInternetMenu", "active": False},
+        notice(),
+        developer_overlay(),
     ]
     c = "/Canvases/"
     game_manager = {"name": "GameManager", "components": [{
@@ -397,8 +428,12 @@ def main():
         {"name": "AnalyticsReporter", "components": [{"type": "AnalyticsStats", "_gameManager": "/GameManager:GameManager"}]},
         services_object(),
         # The desktop's own: the pause while the window is in the background.
-        {"name": "Desktop", "components": [{"type": "FocusPause", "_topControls": "/Canvases/TopControls:TopControls",
-                                            "_pauseMenu": "/Canvases/PauseMenu:PauseMenu"}]},
+        {"name": "Desktop", "components": [
+            {"type": "FocusPause", "_topControls": "/Canvases/TopControls:TopControls",
+             "_pauseMenu": "/Canvases/PauseMenu:PauseMenu"},
+            {"type": "DesktopKeys", "_topControls": "/Canvases/TopControls:TopControls",
+             "_pauseMenu": "/Canvases/PauseMenu:PauseMenu", "_notice": "/Canvases/Notice/Box/Text:TextLabel",
+             "_noticeBox": "/Canvases/Notice/Box"}]},
     ]}
     with open(OUT, "w", encoding="utf-8") as f:
         json.dump(scene, f, indent=1, ensure_ascii=False)
