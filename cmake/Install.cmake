@@ -1,8 +1,10 @@
-# cmake --install: the program in bin/, its assets in share/hurtle/assets (where Paths::AssetsDir
-# looks next to the program), the desktop entry and the icons where desktops find them. The fixed
-# bin/ and share/ keep that relative path intact whatever GNUInstallDirs would choose.
-install(TARGETS hurtle RUNTIME DESTINATION bin)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION share/hurtle/assets)
+# cmake --install: the program in HURTLE_INSTALL_BINDIR, its assets in HURTLE_INSTALL_DATADIR/assets
+# (where Paths::AssetsDir looks from the program's folder, see InstallLayout.cmake), the manual page,
+# and the desktop entry, its metadata and the icons where desktops and software centres find them.
+install(TARGETS hurtle RUNTIME DESTINATION ${HURTLE_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${HURTLE_INSTALL_DATADIR}/assets)
+install(FILES ${PROJECT_SOURCE_DIR}/share/hurtle.6 DESTINATION ${HURTLE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/share/hurtle.desktop DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/share/org.example.Hurtle.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/share/icons/hurtle.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/share/icons/hurtle.png DESTINATION share/icons/hicolor/256x256/apps)

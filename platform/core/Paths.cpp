@@ -9,6 +9,10 @@
 #ifndef HURTLE_SOURCE_ASSETS
 #define HURTLE_SOURCE_ASSETS ""
 #endif
+// The assets' folder as cmake --install lays it out, relative to the program's folder.
+#ifndef HURTLE_INSTALLED_ASSETS
+#define HURTLE_INSTALLED_ASSETS "../share/hurtle/assets"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -50,7 +54,7 @@ std::string Paths::AssetsDir() {
   auto good = [&](const fs::path& p) { return fs::is_directory(p / "Resources", ec); };
   if (const char* env = std::getenv("HURTLE_ASSETS"); env && *env && good(env)) return g_assets = env;
   fs::path exe = ExecutableDir();
-  for (fs::path cand : {exe / "../share/hurtle/assets", exe / "assets", fs::path(HURTLE_SOURCE_ASSETS)}) {
+  for (fs::path cand : {exe / HURTLE_INSTALLED_ASSETS, exe / "assets", fs::path(HURTLE_SOURCE_ASSETS)}) {
     if (!cand.empty() && good(cand)) return g_assets = fs::weakly_canonical(cand, ec).string();
   }
   return g_assets = HURTLE_SOURCE_ASSETS;

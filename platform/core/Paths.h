@@ -16,7 +16,8 @@ class Paths {
   static std::string StateDir();
   static std::string ConfigDir();
   /// The folder holding scenes/ and Resources/. Found once: HURTLE_ASSETS, then next to the
-  /// executable (../share/hurtle/assets, ./assets), then the source tree the build came from.
+  /// executable (the installed layout, ../share/hurtle/assets unless the build chose another, then
+  /// ./assets), then the source tree the build came from (unless the build left that out).
   static std::string AssetsDir();
   static void SetAssetsDir(const std::string& dir);
   /// Whether a name read from data (a sound, a picture, a template path) stays below its assets

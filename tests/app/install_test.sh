@@ -1,5 +1,6 @@
 #!/bin/sh
-# cmake --install lays the game out as a desktop expects (program, assets, desktop entry, icons),
+# cmake --install lays the game out as a desktop expects (program, assets, manual page, desktop
+# entry, software centre metadata, icons),
 # and the installed program finds its installed assets and plays a push from any folder.
 # Usage: install_test.sh CMAKE BUILD_DIR
 set -eu
@@ -11,7 +12,8 @@ dir=$(cd "$dir" && pwd -P)
 "$cmake" --install "$build" --prefix "$dir/inst" >"$dir/install.log" || { cat "$dir/install.log"; exit 1; }
 for f in bin/hurtle share/hurtle/assets/scenes/Game.json share/hurtle/assets/project/layers.json \
          share/applications/hurtle.desktop share/icons/hicolor/scalable/apps/hurtle.svg \
-         share/icons/hicolor/256x256/apps/hurtle.png; do
+         share/icons/hicolor/256x256/apps/hurtle.png share/man/man6/hurtle.6 \
+         share/metainfo/org.example.Hurtle.metainfo.xml; do
   [ -e "$dir/inst/$f" ] || { echo "cmake --install did not write $f"; exit 1; }
 done
 grep -q '^Exec=hurtle$' "$dir/inst/share/applications/hurtle.desktop" || { echo "the desktop entry does not start hurtle"; exit 1; }

@@ -79,7 +79,8 @@ def command_names():
     table = re.search(r"kCommands\[\]\s*=\s*\{(.*?)\};", source, re.S)
     if not table:
         raise SystemExit("app/Driver.cpp: the command table kCommands was not found")
-    return {s.split()[0] for s in re.findall(r'"([^"]+)"', table.group(1))}
+    # Each entry is {"command", "what its answer holds"}: the command is the first string.
+    return {s.split()[0] for s in re.findall(r'\{\s*"([^"]+)"\s*,', table.group(1))}
 
 
 def readme_sessions():
