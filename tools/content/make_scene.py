@@ -34,9 +34,12 @@ def image(color="#FFFFFF", raycast=True, **extra):
     return d
 
 
-def label(text, size=40, color="#FFFFFF", align="MiddleCenter", bold=True):
-    return {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "alignment": align, "bold": bold,
-            "raycastTarget": False}
+def label(text, size=40, color="#FFFFFF", align="MiddleCenter", bold=True, wrap=True):
+    d = {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "alignment": align, "bold": bold,
+         "raycastTarget": False}
+    if not wrap:
+        d["wrap"] = False  # one line, drawn smaller where it would not fit
+    return d
 
 
 def device_hint(keyboard, controller):
@@ -129,10 +132,10 @@ def fire_canvas():
                 bar,
                 obj("Caption", [rect((0.5, 0.5), (0, 0), (120, 60)), label("Start", 26)])])
     fire["scale"] = [2.5, 2.5, 1]
-    hint = obj("Hint", [rect((1, 0), (-430, 420), (760, 60)),
-                        label("Hold Space or the mouse button to charge, let go to launch", 32, "#FFFFFFD0", "MiddleRight"),
-                        device_hint("Hold Space or the mouse button to charge, let go to launch",
-                                    "Hold A to charge, let go to launch")])
+    hint = obj("Hint", [rect((1, 0), (-480, 420), (900, 60)),
+                        label("Hold Space or the mouse button, let go to launch", 34, "#FFFFFFD0", "MiddleRight", bold=False,
+                              wrap=False),
+                        device_hint("Hold Space or the mouse button, let go to launch", "Hold A, let go to launch")])
     return canvas("Fire", 6, [fire, hint], extra=[{"type": "FireCanvas", "_gameManager": "/GameManager:GameManager",
                                                     "_fireButton": "/Canvases/Fire/FireButton:FireButton"}])
 
@@ -342,7 +345,7 @@ def vehicle_buttons():
         hold("TurnRight", "VehicleTurnRightButton", ["Down", "S"], (1, 0), (-190, 300), -90, "\u2193 / S"),
     ]
     hint = obj("Hint", [rect((0.5, 0), (0, 230), (1100, 60)),
-                        label("Arrow keys or A/D drive, W/S tilt; the first press starts", 34, "#FFFFFFD0"),
+                        label("Arrow keys or A/D drive, W/S tilt; the first press starts", 34, "#FFFFFFD0", wrap=False),
                         device_hint("Arrow keys or A/D drive, W/S tilt; the first press starts",
                                     "D-pad or left stick to drive and tilt; the first press starts")])
     return canvas("VehicleButtons", 6, [*buttons, hint], extra=[{
@@ -357,7 +360,7 @@ def joystick():
     knob = obj("Handle", [rect((0.5, 0.5), (0, 0), (130, 130)), image("#FFFFFFD0", raycast=False), icon("Circle")])
     base = obj("Base", [rect((1, 0), (-300, 300), (300, 300)), image("#FFFFFF30", raycast=False), icon("Circle")], [
         obj("Ring", [rect((0.5, 0.5), (0, 0), (250, 250)), image("#FFFFFF20", raycast=False), icon("Circle")]), knob])
-    hint = obj("Hint", [rect((1, 0), (-300, 520), (560, 60)), label("Drag with the mouse to fly", 32, "#FFFFFFD0"),
+    hint = obj("Hint", [rect((1, 0), (-300, 520), (560, 60)), label("Drag with the mouse to fly", 32, "#FFFFFFD0", wrap=False),
                         device_hint("Drag with the mouse to fly", "Push the left stick to fly")])
     return canvas("Joystick", 6, [base, hint], active=False, extra=[{
         "type": "JoystickCanvas", "_joystick": J + "Base", "_handle": J + "Base/Handle", "_moveRadius": 110,
