@@ -102,7 +102,9 @@ def top_controls():
 
 
 def marker(name):
-    return obj(name, [rect((1, 1), (-12, -12), (34, 34)), image("#E84A4A", raycast=False), icon("Circle")], active=False)
+    """The red dot on a bottom-bar button when something there can be bought; it pulses as it appears."""
+    return obj(name, [rect((1, 1), (-12, -12), (34, 34)), image("#E84A4A", raycast=False), icon("Circle"),
+                      {"type": "PumpIcon"}], active=False)
 
 
 def bottom_controls():
@@ -157,7 +159,9 @@ def statistic_menu():
     ]))
     close = button("CloseButton", (0.5, 0), (0, 110), (340, 120), GREEN,
                    on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnCloseButton"}], caption="Again", cancel=True,
-                   children=[obj("Key", [rect((0.5, 0), (0, -30), (340, 40)), label("R", 28, "#FFFFFFB0", bold=False)])])
+                   children=[obj("Key", [rect((0.5, 0), (0, -30), (340, 40)), label("R", 28, "#FFFFFFB0", bold=False),
+                                       {"type": "DeviceHint", "keyboardText": "R", "controllerText": "A or Y",
+                                        "hideOncePushed": False}])])
     x2 = button("X2Button", (0.5, 0), (180, 110), (340, 120), "#D9823B",
                 on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnRewardedAdsX2ButtonClick"}],
                 caption="   x2", children=[obj("VideoIcon", [rect((0, 0.5), (60, 0), (60, 60)), image("#FFFFFF", raycast=False),
@@ -295,7 +299,7 @@ def daily_reward():
 
 def notice():
     """The line at the foot of the screen that names the file a screenshot or a replay went to."""
-    box = obj("Box", [rect((0.5, 0), (0, 60), (1500, 70)), image("#000000B0", raycast=False), icon("Rounded")], [
+    box = obj("Box", [rect((0.5, 1), (0, -175), (1500, 70)), image("#000000B0", raycast=False), icon("Rounded")], [
         obj("Text", [rect(stretch=True), label("", 32, "#FFFFFF", bold=False)])], active=False)
     return canvas("Notice", 95, [box])
 
