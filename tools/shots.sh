@@ -72,9 +72,9 @@ frames 30
 press Canvases/Fire/FireButton
 frames 45
 release Canvases/Fire/FireButton
-seconds 1.4
+seconds 2.25
 screenshot $d/05-explosion.png
-seconds 0.6
+seconds 0.25
 screenshot $d/06-fracture.png
 clock advance 25
 restart
@@ -97,7 +97,7 @@ for size in "${SIZES[@]}"; do
 done
 
 # One row per size, one column per screen, each picture 480 pixels wide with its name below.
-montage -label '%d: %t' $(for s in "${SIZES[@]}"; do ls "$OUT/$s"/*.png; done) \
+montage -label '%t' $(for s in "${SIZES[@]}"; do ls "$OUT/$s"/*.png; done) \
     -tile 10x -geometry 480x270+6+6 -pointsize 14 -background '#202020' -fill white \
     "$OUT/contact-sheet.png"
 echo "$OUT/contact-sheet.png"

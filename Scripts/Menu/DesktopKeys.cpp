@@ -1,5 +1,7 @@
 #include "Scripts/Menu/DesktopKeys.h"
 
+#include <filesystem>
+
 #include "Scripts/Controls/TopControls.h"
 #include "Scripts/Menu/PauseMenu.h"
 #include "Scripts/Utils/ScreenShotMaker.h"
@@ -63,7 +65,10 @@ std::string DesktopKeys::ScreenshotFile() {
   std::string stamp = Services::Clock().Now().ToText().substr(0, 19);
   for (char& c : stamp)
     if (c == ':') c = '-';
-  return dir + "/hurtle-" + stamp + ".png";
+  // Two in the same second (or under a clock that stands still) get numbers instead of overwriting.
+  std::string file = dir + "/hurtle-" + stamp + ".png";
+  for (int n = 2; std::filesystem::exists(file) && n < 1000; ++n) file = dir + "/hurtle-" + stamp + "-" + std::to_string(n) + ".png";
+  return file;
 }
 
 void DesktopKeys::ShowNotice(const std::string& text) {

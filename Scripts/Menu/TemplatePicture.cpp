@@ -16,6 +16,7 @@
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/WorldText.h"
 
 using namespace hurtle;
 
@@ -57,6 +58,9 @@ std::shared_ptr<const Sprite> TemplatePicture::Of(const Template& t, int width, 
     // The grounds' meshes are otherwise built before the first frame, which a picture never runs
     // (running one would let the copy's components act on the real game).
     for (PolygonMesh2D* mesh : copy->GetComponentsInChildren<PolygonMesh2D>(true)) mesh->BuildMesh();
+    // Hints written into the world ("pull back and let go") are for play: in a thumbnail they are
+    // unreadable, and outside the framed colliders they would be cut in half.
+    for (WorldText* hint : copy->GetComponentsInChildren<WorldText>(true)) hint->SetEnabled(false);
     float margin = 1;
     const Bounds frame = Frame(*copy, margin);
     SceneObject* eye = scratch.CreateObject("PictureCamera");

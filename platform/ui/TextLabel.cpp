@@ -127,11 +127,19 @@ void TextLabel::DrawUi(Painter& painter, const UiDrawContext& ctx) {
       fit_.wrap != wrap || fit_.bold != bold) {
     fit_ = {text, wanted, boxWidth, boxHeight, FitPixelSize(text, wanted, bold, wrap, boxWidth, boxHeight), wrap, bold};
   }
-  const int pixelSize = fit_.pixelSize;
-
-  Color c = drawColor();
-  const TextureInfo tex = TextTexture(painter, text, pixelSize, wrapWidth, align, bold, c);
-  if (!tex) return;
+  Color c;
+  TextureInfo tex;
+  for (int attempt = 0;; ++attempt) {
+    c = drawColor();
+    tex = TextTexture(painter, text, fit_.pixelSize, wrapWidth, align, bold, c);
+    if (!tex) return;
+    // The estimate packs words nearly as SDL_ttf does; the drawn block has the last word.
+    const Font* font = Font::Get(fit_.pixelSize, bold);
+    const bool multiLine = font && tex.height * 2 > font->lineHeight() * 3;
+    const bool over = tex.width > boxWidth + 1 || (multiLine && tex.height > boxHeight + 1);
+    if (!over || fit_.pixelSize <= 1 || attempt >= 8) break;
+    fit_.pixelSize = std::max(1, fit_.pixelSize * 92 / 100);
+  }
   drawnPixels_ = {static_cast<float>(tex.width), static_cast<float>(tex.height)};
 
   // The texture is made at screen resolution; in local units it is that size over the canvas scale.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Scripts/GameManager.h"
 #include "app/GameHost.h"
@@ -61,6 +62,16 @@ class WindowLayout : public DriverFixture, public ::testing::WithParamInterface<
     Ok("frames 1");
     Ok("pointer up");
     Ok("frames 2");
+  }
+  // The label's text as last drawn is one line inside its box.
+  void ExpectOneLineInside(const TextLabel& label) {
+    const Vec2 box = label.rect()->size() * scale();
+    const Vec2 drawn = label.drawnPixels();
+    ASSERT_GT(drawn.x, 0) << "not drawn";
+    EXPECT_LE(drawn.x, box.x + 0.5f) << "wider than its box";
+    // One line of the font is about 1.2 times its pixel size high; two would be twice that.
+    EXPECT_LT(drawn.y, 1.6f * static_cast<float>(label.drawnFontPixels())) << "wraps";
+    EXPECT_GE(label.drawnFontPixels(), 8) << "shrank out of reach";
   }
   void Screenshot(const std::string& what) {
     Ok(fmt::format("screenshot {}/window-{}-{}x{}.png", HURTLE_TEST_BINARY_DIR, what, width(), height()));
@@ -124,14 +135,23 @@ TEST_P(WindowLayout, LongNumbersStayOnOneLineInsideTheirBoxes) {
   EXPECT_EQ(balance.text, "2147483647");
   for (const TextLabel* label : {&balance, &longPrice, &sixDigits}) {
     SCOPED_TRACE(label->text);
-    const Vec2 box = label->rect()->size() * scale();
-    const Vec2 drawn = label->drawnPixels();
-    ASSERT_GT(drawn.x, 0) << "not drawn";
-    EXPECT_LE(drawn.x, box.x + 0.5f) << "wider than its box";
-    // One line of the font is about 1.2 times its pixel size high; two would be twice that.
-    EXPECT_LT(drawn.y, 1.6f * static_cast<float>(label->drawnFontPixels())) << "wraps";
-    EXPECT_GE(label->drawnFontPixels(), 8) << "shrank out of reach";
+    ExpectOneLineInside(*label);
   }
+  // The results window with values far beyond a usual push.
+  Find("Canvases/StatisticMenu").SetActive(true);
+  const std::string stats = "Canvases/StatisticMenu/Panel/";
+  std::vector<TextLabel*> values;
+  for (const char* row : {"StrongHits", "Fractures", "AirTime", "Flips", "VehicleBreakings", "Sum"}) {
+    values.push_back(&At<TextLabel>(stats + row + "/Value"));
+    values.back()->SetText(std::string(row) == "AirTime" ? "12345.67" : "2147483647");
+  }
+  Screenshot("long-results");
+  for (const TextLabel* label : values) {
+    SCOPED_TRACE(label->object().parent()->name() + ": " + label->text);
+    ExpectOneLineInside(*label);
+  }
+  Find("Canvases/StatisticMenu").SetActive(false);
+
   // A short number keeps the designer's size.
   sixDigits.SetText("800");
   Screenshot("short-number");

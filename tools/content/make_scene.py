@@ -34,9 +34,12 @@ def image(color="#FFFFFF", raycast=True, **extra):
     return d
 
 
-def label(text, size=40, color="#FFFFFF", align="MiddleCenter", bold=True):
-    return {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "alignment": align, "bold": bold,
-            "raycastTarget": False}
+def label(text, size=40, color="#FFFFFF", align="MiddleCenter", bold=True, wrap=True):
+    d = {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "alignment": align, "bold": bold,
+         "raycastTarget": False}
+    if not wrap:
+        d["wrap"] = False  # one line, drawn smaller where it would not fit
+    return d
 
 
 def device_hint(keyboard, controller):
@@ -99,7 +102,9 @@ def top_controls():
 
 
 def marker(name):
-    return obj(name, [rect((1, 1), (-12, -12), (34, 34)), image("#E84A4A", raycast=False), icon("Circle")], active=False)
+    """The red dot on a bottom-bar button when something there can be bought; it pulses as it appears."""
+    return obj(name, [rect((1, 1), (-12, -12), (34, 34)), image("#E84A4A", raycast=False), icon("Circle"),
+                      {"type": "PumpIcon"}], active=False)
 
 
 def bottom_controls():
@@ -129,10 +134,10 @@ def fire_canvas():
                 bar,
                 obj("Caption", [rect((0.5, 0.5), (0, 0), (120, 60)), label("Start", 26)])])
     fire["scale"] = [2.5, 2.5, 1]
-    hint = obj("Hint", [rect((1, 0), (-430, 420), (760, 60)),
-                        label("Hold Space or the mouse button to charge, let go to launch", 32, "#FFFFFFD0", "MiddleRight"),
-                        device_hint("Hold Space or the mouse button to charge, let go to launch",
-                                    "Hold A to charge, let go to launch")])
+    hint = obj("Hint", [rect((1, 0), (-480, 420), (900, 60)),
+                        label("Hold Space or the mouse button, let go to launch", 34, "#FFFFFFD0", "MiddleRight", bold=False,
+                              wrap=False),
+                        device_hint("Hold Space or the mouse button, let go to launch", "Hold A, let go to launch")])
     return canvas("Fire", 6, [fire, hint], extra=[{"type": "FireCanvas", "_gameManager": "/GameManager:GameManager",
                                                     "_fireButton": "/Canvases/Fire/FireButton:FireButton"}])
 
@@ -154,7 +159,9 @@ def statistic_menu():
     ]))
     close = button("CloseButton", (0.5, 0), (0, 110), (340, 120), GREEN,
                    on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnCloseButton"}], caption="Again", cancel=True,
-                   children=[obj("Key", [rect((0.5, 0), (0, -30), (340, 40)), label("R", 28, "#FFFFFFB0", bold=False)])])
+                   children=[obj("Key", [rect((0.5, 0), (0, -30), (340, 40)), label("R", 28, "#FFFFFFB0", bold=False),
+                                       {"type": "DeviceHint", "keyboardText": "R", "controllerText": "A or Y",
+                                        "hideOncePushed": False}])])
     x2 = button("X2Button", (0.5, 0), (180, 110), (340, 120), "#D9823B",
                 on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnRewardedAdsX2ButtonClick"}],
                 caption="   x2", children=[obj("VideoIcon", [rect((0, 0.5), (60, 0), (60, 60)), image("#FFFFFF", raycast=False),
@@ -292,7 +299,7 @@ def daily_reward():
 
 def notice():
     """The line at the foot of the screen that names the file a screenshot or a replay went to."""
-    box = obj("Box", [rect((0.5, 0), (0, 60), (1500, 70)), image("#000000B0", raycast=False), icon("Rounded")], [
+    box = obj("Box", [rect((0.5, 1), (0, -175), (1500, 70)), image("#000000B0", raycast=False), icon("Rounded")], [
         obj("Text", [rect(stretch=True), label("", 32, "#FFFFFF", bold=False)])], active=False)
     return canvas("Notice", 95, [box])
 
@@ -342,7 +349,7 @@ def vehicle_buttons():
         hold("TurnRight", "VehicleTurnRightButton", ["Down", "S"], (1, 0), (-190, 300), -90, "\u2193 / S"),
     ]
     hint = obj("Hint", [rect((0.5, 0), (0, 230), (1100, 60)),
-                        label("Arrow keys or A/D drive, W/S tilt; the first press starts", 34, "#FFFFFFD0"),
+                        label("Arrow keys or A/D drive, W/S tilt; the first press starts", 34, "#FFFFFFD0", wrap=False),
                         device_hint("Arrow keys or A/D drive, W/S tilt; the first press starts",
                                     "D-pad or left stick to drive and tilt; the first press starts")])
     return canvas("VehicleButtons", 6, [*buttons, hint], extra=[{
@@ -357,7 +364,7 @@ def joystick():
     knob = obj("Handle", [rect((0.5, 0.5), (0, 0), (130, 130)), image("#FFFFFFD0", raycast=False), icon("Circle")])
     base = obj("Base", [rect((1, 0), (-300, 300), (300, 300)), image("#FFFFFF30", raycast=False), icon("Circle")], [
         obj("Ring", [rect((0.5, 0.5), (0, 0), (250, 250)), image("#FFFFFF20", raycast=False), icon("Circle")]), knob])
-    hint = obj("Hint", [rect((1, 0), (-300, 520), (560, 60)), label("Drag with the mouse to fly", 32, "#FFFFFFD0"),
+    hint = obj("Hint", [rect((1, 0), (-300, 520), (560, 60)), label("Drag with the mouse to fly", 32, "#FFFFFFD0", wrap=False),
                         device_hint("Drag with the mouse to fly", "Push the left stick to fly")])
     return canvas("Joystick", 6, [base, hint], active=False, extra=[{
         "type": "JoystickCanvas", "_joystick": J + "Base", "_handle": J + "Base/Handle", "_moveRadius": 110,
