@@ -252,7 +252,6 @@ int main(int argc, char** argv) {
     Log::Warning("{}", error);
   } else if (!lock) {
     std::fprintf(stderr, "hurtle: %s\n", error.c_str());
-    Log::Error("{}", error);
     if (!opt.headless && LibnotifyBackEnd::SessionBusPresent()) {
       Notification n;
       n.title = "Hurtle is already running";
