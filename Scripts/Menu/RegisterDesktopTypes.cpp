@@ -2,6 +2,7 @@
 
 #include "Scripts/Menu/FocusPause.h"
 #include "Scripts/Menu/QuickRestart.h"
+#include "Scripts/Menu/SaveNotice.h"
 #include "Scripts/Menu/SettingsPanel.h"
 #include "Scripts/Menu/SwitchLook.h"
 
@@ -10,4 +11,5 @@ void RegisterDesktopTypes(hurtle::TypeRegistry& r) {
   FocusPause::Register(r);
   QuickRestart::Register(r);
   SwitchLook::Register(r);
+  SaveNotice::Register(r);
 }
