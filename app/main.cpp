@@ -222,6 +222,10 @@ int main(int argc, char** argv) {
   if (!opt.replayFile.empty()) return ToolModes::Replay(opt);
   if (opt.drive) return ToolModes::Drive(opt);
   if (!opt.dataDir.empty()) Paths::SetDataRoot(opt.dataDir);
+  if (const std::string problem = Paths::HomeProblem(); !problem.empty()) {
+    std::fprintf(stderr, "hurtle: %s\n", problem.c_str());
+    return 1;
+  }
   Random::Seed(opt.seed.value_or(0));
   if (Paths::EnsureDir(Paths::StateDir())) Log::OpenFile(Paths::StateDir() + "/hurtle.log");
   DeveloperMode::Set(opt.developer);
@@ -239,7 +243,6 @@ int main(int argc, char** argv) {
     Log::Warning("{}", error);
   } else if (!lock) {
     std::fprintf(stderr, "hurtle: %s\n", error.c_str());
-    Log::Error("{}", error);
     if (!opt.headless && LibnotifyBackEnd::SessionBusPresent()) {
       Notification n;
       n.title = "Hurtle is already running";

@@ -4,6 +4,7 @@
 #include "Scripts/Menu/DesktopKeys.h"
 #include "Scripts/Menu/FocusPause.h"
 #include "Scripts/Menu/QuickRestart.h"
+#include "Scripts/Menu/SaveNotice.h"
 #include "Scripts/Menu/SettingsPanel.h"
 #include "Scripts/Menu/SwitchLook.h"
 
@@ -14,4 +15,5 @@ void RegisterDesktopTypes(hurtle::TypeRegistry& r) {
   DeviceHint::Register(r);
   QuickRestart::Register(r);
   SwitchLook::Register(r);
+  SaveNotice::Register(r);
 }

@@ -1,6 +1,10 @@
 #include "platform/core/Paths.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <system_error>
 
@@ -22,16 +26,30 @@ namespace {
 std::string g_root;
 std::string g_assets;
 
+bool Absolute(const char* p) { return p && p[0] == '/'; }
+
+// $HOME, else the account's home in the password database; empty when neither names an absolute
+// folder. Never a shared folder such as /tmp: any local user could create the game's folders there
+// first and read or replace the progress.
 std::string Home() {
-  const char* h = std::getenv("HOME");
-  return h && *h ? h : "/tmp";
+  if (const char* h = std::getenv("HOME"); Absolute(h)) return h;
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && Absolute(found->pw_dir))
+    return found->pw_dir;
+  return {};
 }
 
+// The XDG base folder `var`, or HOME/fallback; a relative value is ignored, as the XDG rules say.
 std::string Xdg(const char* var, const char* fallback, const char* sub) {
   if (!g_root.empty()) return (fs::path(g_root) / sub).string();
   const char* v = std::getenv(var);
-  fs::path base = v && *v ? fs::path(v) : fs::path(Home()) / fallback;
-  return (base / "hurtle").string();
+  if (Absolute(v)) return (fs::path(v) / "hurtle").string();
+  const std::string home = Home();
+  if (home.empty()) return {};
+  return (fs::path(home) / fallback / "hurtle").string();
 }
 
 std::string ExecutableDir() {
@@ -45,6 +63,12 @@ void Paths::SetDataRoot(const std::string& dir) { g_root = dir; }
 std::string Paths::DataDir() { return Xdg("XDG_DATA_HOME", ".local/share", "data"); }
 std::string Paths::StateDir() { return Xdg("XDG_STATE_HOME", ".local/state", "state"); }
 std::string Paths::ConfigDir() { return Xdg("XDG_CONFIG_HOME", ".config", "config"); }
+
+std::string Paths::HomeProblem() {
+  if (!DataDir().empty() && !StateDir().empty() && !ConfigDir().empty()) return {};
+  return "no home folder: HOME is not set to an absolute path and the account has none in the password database; "
+         "give one with --data-dir DIR";
+}
 
 void Paths::SetAssetsDir(const std::string& dir) { g_assets = dir; }
 

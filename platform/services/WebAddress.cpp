@@ -1,59 +1,72 @@
 #include "platform/services/WebAddress.h"
 
+#include <curl/curl.h>
 #include <fmt/format.h>
+
+#include <memory>
+#include <optional>
 
 namespace hurtle {
 
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
+struct Parts {
+  std::string scheme, host, port;
+};
+
+struct UrlDeleter {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+std::string Part(CURLU* u, CURLUPart part) {
+  char* text = nullptr;
+  if (curl_url_get(u, part, &text, 0) != CURLUE_OK || !text) return {};
+  std::string out(text);
+  curl_free(text);
+  return out;
+}
+
+// The address split by curl's URL parser, the one the game's own requests go through. An address
+// that curl and a browser would read as two different hosts is refused: a backslash is a path
+// separator to a browser ("http://a.example\@b.example" goes to a.example) but part of the user name
+// to curl (b.example). Spaces and control characters are refused too.
+std::optional<Parts> Parse(std::string_view address) {
+  for (char c : address) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || c == '\\') return std::nullopt;
   }
-  return true;
+  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+  if (!u || curl_url_set(u.get(), CURLUPART_URL, std::string(address).c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    return std::nullopt;
+  Parts p{Part(u.get(), CURLUPART_SCHEME), Part(u.get(), CURLUPART_HOST), Part(u.get(), CURLUPART_PORT)};
+  for (char& c : p.scheme)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return p;
 }
 
-// Where the part after "scheme://" begins, or npos when the scheme is not http(s).
-std::size_t AfterScheme(std::string_view address) {
-  if (StartsWithNoCase(address, "http://")) return 7;
-  if (StartsWithNoCase(address, "https://")) return 8;
-  return std::string_view::npos;
-}
-
-// "host[:port]", without any "user:password@".
-std::string_view Authority(std::string_view address, std::size_t start) {
-  std::string_view rest = address.substr(start);
-  std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-  if (auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
-  return authority;
-}
+bool IsHttpScheme(const std::string& scheme) { return scheme == "http" || scheme == "https"; }
 
 }  // namespace
 
+// "scheme://" followed by the host itself: forms that parsers repair in their own ways ("http:/host",
+// "https:///host") are not taken.
+static bool PlainAuthority(std::string_view address, const std::string& scheme) {
+  const std::size_t at = scheme.size();
+  return address.substr(at, 3) == "://" && address.size() > at + 3 && address[at + 3] != '/';
+}
+
 bool WebAddress::IsHttp(std::string_view address) {
-  std::size_t start = AfterScheme(address);
-  if (start == std::string_view::npos) return false;
-  for (char c : address) {
-    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-  }
-  std::string_view host = Authority(address, start);
-  if (!host.empty() && host.front() == '[') {
-    std::size_t close = host.find(']');
-    return close != std::string_view::npos && close > 1;
-  }
-  return !host.substr(0, host.find(':')).empty();
+  const auto p = Parse(address);
+  return p && IsHttpScheme(p->scheme) && PlainAuthority(address, p->scheme) && !p->host.empty() && p->host != "[]";
 }
 
 std::string WebAddress::ForLog(std::string_view address) {
-  std::size_t start = AfterScheme(address);
-  if (start == std::string_view::npos) {
-    std::string_view scheme = address.substr(0, std::min<std::size_t>(address.find(':'), 16));
-    return fmt::format("{:?}", std::string(scheme) + ":...");
-  }
-  return fmt::format("{:?}", std::string(address.substr(0, start)) + std::string(Authority(address, start)));
+  const auto p = Parse(address);
+  if (p && IsHttpScheme(p->scheme) && !p->host.empty())
+    return fmt::format("{:?}", p->scheme + "://" + p->host + (p->port.empty() ? "" : ":" + p->port));
+  // Not an address the game follows: its scheme at most, so nothing it carries reaches the log.
+  std::string_view scheme = address.substr(0, std::min<std::size_t>(address.find(':'), 16));
+  if (address.find('\\') != std::string_view::npos) return fmt::format("{:?}", std::string(scheme) + ":... (unclear host)");
+  return fmt::format("{:?}", std::string(scheme) + ":...");
 }
 
 }  // namespace hurtle

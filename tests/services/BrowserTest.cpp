@@ -25,10 +25,14 @@ TEST(WebAddress, OnlyHttpAndHttpsWithAHost) {
       {"https:///path", false},                  {"http://:80/", false},            {"http://[]/", false},
       {"https://exa mple.com", false},           {"https://example.com/\n", false}, {"-https://example.com", false},
       {"", false},                               {"//example.com", false},
+      // A browser and curl read these as different hosts: refused.
+      {"http://evil.example\\@good.example", false}, {"https://evil.example\\.good.example/", false},
   };
   for (const Case& c : cases) EXPECT_EQ(WebAddress::IsHttp(c.address), c.ok) << c.address;
   EXPECT_EQ(WebAddress::ForLog("https://user:pw@host.example:8443/p?token=1"), "\"https://host.example:8443\"");
   EXPECT_EQ(WebAddress::ForLog("file:///etc/passwd"), "\"file:...\"");
+  EXPECT_EQ(WebAddress::ForLog("http://evil.example\\@good.example"), "\"http:... (unclear host)\"");
+  EXPECT_EQ(WebAddress::ForLog("https://good.example#@evil.example"), "\"https://good.example\"");
 }
 
 // A stand-in for xdg-open that writes each argument it got on a line of its own.

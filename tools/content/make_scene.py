@@ -386,6 +386,17 @@ def sound_list():
     return sounds
 
 
+def save_notice():
+    # Above everything and never in the way: it takes no clicks. Two lines at most (a restored backup
+    # and a file that cannot be written).
+    n = "/Canvases/SaveNotice/"
+    banner = obj("Banner", [rect((0.5, 0), (0, 45), (1500, 60)), image("#7A1F1FE0", raycast=False), icon("Rounded")], [
+        obj("Text", [rect(stretch=True), label("", 26, "#FFFFFF", "MiddleCenter", bold=False)]),
+    ], active=False)
+    return canvas("SaveNotice", 90, [banner], extra=[{"type": "SaveNotice", "_banner": n + "Banner",
+                                                     "_text": n + "Banner/Text:TextLabel"}])
+
+
 def main():
     canvases = [
         top_controls(),
@@ -408,6 +419,7 @@ def main():
         {"template": "ui/CheckInternetMenu", "name": "CheckInternetMenu", "active": False},
         notice(),
         developer_overlay(),
+        save_notice(),
     ]
     c = "/Canvases/"
     game_manager = {"name": "GameManager", "components": [{
