@@ -1070,7 +1070,11 @@ ROCKET_HIT, ROCKET_BREAK = "rocket_hit_01", "rocket_break_01"
 ROCKET_TILT = -30   # the rocket leans this far forward of upright on its stand
 
 
-RIDER_ALONG, RIDER_OUT = -0.15, 0.6   # the rider's pelvis in the hull's axes: along it, and out behind it
+RIDER_ALONG, RIDER_OUT = -0.15, 0.6
+# As with the cart: rider (stiffened) pushed at two parts, rocket (hull and fins, half the rider's
+# weight) at its hull, so both leave at the same speed and the hull does not strike the rider.
+ROCKET_HULL_MASS = 5.45
+ROCKET_PUSH = 12000
 
 
 def rocket():
@@ -1094,7 +1098,7 @@ def rocket():
     # A rocket in flight is no ground, so riding it is air time, and the warhead's blast may break
     # the bones of a rider still strapped on.
     hull = part("Body", (0, 1.75), [
-        body(9),
+        body(ROCKET_HULL_MASS),
         {"type": "CapsuleCollider", "size": [0.72, 3.0], "direction": "Vertical", "friction": 0.5},
         sprite("Capsule", (0.72, 3.0), CREAM, 12),
         # The straps are the rocket's: when it flies apart the rider goes free.
@@ -1143,10 +1147,11 @@ def rocket_subject():
         "Rocket", "Rocket", "Clinging", "TransportPosition", "fireButton", figure,
         extra_children=[craft, arrow],
         pusher={"firepoint": "Rocket/Firepoint", "_directionArrow": "DirectionArrow",
-                "_partsForPushing": ["Rocket/Body:RigidBody", "Ragdoll/LowerTorso:RigidBody"],
-                "_forceMultiplier": 28500},
+                "_partsForPushing": ["Rocket/Body:RigidBody", "Ragdoll/LowerTorso:RigidBody", "Ragdoll/UpperTorso:RigidBody"],
+                "_forceMultiplier": ROCKET_PUSH},
         root_extra=[
             {"type": "RagdollJointTuner"},
+            {"type": "RagdollJointBlocker", "_jointsBlockTime": 0.3},
             {"type": "RotateVehicle", "startRotationSpeed": 6},
             {"type": "CameraDistance", "_startOrthographicSize": 7.5},
             {"type": "ActionInTime", "_timeToAction": 1.1,
