@@ -42,7 +42,7 @@ TEST_F(LaunchTest, AFireButtonLaunchDoesNotStrikeTheFigureWithItsOwnVehicle) {
     float fill;
   };
   const Case cases[] = {{Cart, 0, 0}, {Cart, 0, 0.5f}, {Cart, 0, 1}, {Cart, 1, 0},    {Cart, 1, 0.5f},
-                        {Cart, 1, 1}, {Spinner, 0, 0}, {Spinner, 0, 0.5f}, {Rocket, 0, 0}, {Rocket, 0, 0.5f},
+                        {Cart, 1, 1}, {Spinner, 0, 0}, {Spinner, 0, 0.5f}, {Spinner, 0, 1}, {Rocket, 0, 0}, {Rocket, 0, 0.5f},
                         {Rocket, 0, 1}, {Figure, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("vehicle {} pose {} charge {}", c.vehicle, c.pose, c.fill));

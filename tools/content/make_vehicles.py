@@ -665,7 +665,7 @@ def saucer_subject():
 SPINNER_WHEEL_MASS = 4.05
 SPINNER_PUSH = 2300
 SPINNER_TORQUE = 220
-SPINNER_BURST = 58
+SPINNER_BURST = 62
 
 
 def spinner_burst():
@@ -722,7 +722,7 @@ def spinner_subject():
         "Spinner", "Spinner", "Kneeling", "TransportPosition", "fireButton", build_figure(KNEELING, (0.15, 2.72)),
         extra_children=[spinner()],
         pusher={"firepoint": "Spinner/Firepoint",
-                "_partsForPushing": ["Spinner/Wheel:RigidBody", "Ragdoll/LowerTorso:RigidBody", "Ragdoll/UpperLegBack:RigidBody"],
+                "_partsForPushing": ["Spinner/Wheel:RigidBody", "Ragdoll/UpperTorso:RigidBody", "Ragdoll/UpperLegBack:RigidBody"],
                 "_forceMultiplier": SPINNER_PUSH},
         root_extra=[
             {"type": "RagdollJointTuner"},
