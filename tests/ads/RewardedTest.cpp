@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "Scripts/AdvertisingAndBonuses/AdsManager.h"
@@ -17,8 +18,10 @@
 #include "Scripts/Sounds/AudioManager.h"
 #include "Scripts/Subjects/SubjectPusher.h"
 #include "app/HeadlessPush.h"
+#include "platform/services/LocalAdService.h"
 #include "platform/services/ScriptedAdService.h"
 #include "platform/services/ScriptedAnalyticsService.h"
+#include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/TextLabel.h"
 #include "tests/ads/AdsFixture.h"
@@ -250,6 +253,34 @@ TEST_F(Rewarded, TheGiftOfferAsksInOrderAndItsVideoPaysTheOfferedAmount) {
   EXPECT_EQ(Calls("show", kRewardedUnit), 1) << "going back asks for no video";
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"sequencedRewarded_yes_pressed", "ad_rewarded",
                                                     "sequencedRewarded_back_pressed"}));
+}
+
+// The desktop's own ad service caps rewarded views as an ad network does (one per 120 s here):
+// a second gift accepted at once finds no video and pays nothing, as an offer without a loaded
+// video does; once the next video has filled, the gift pays again.
+TEST_F(Rewarded, WithTheDesktopAdServiceTheGiftPaysOnceUntilTheNextVideoFills) {
+  StartGame([] {
+    ServiceSet set = Services::Scripted();
+    set.ads = std::make_unique<LocalAdService>(LocalAdService::Settings{{kInterstitialUnit, kRewardedUnit}, 0.5});
+    Services::Install(std::move(set));
+  });
+  Frames(60);  // initialisation, then both loads
+  auto watch = [&] {
+    Press(kGiftButton);
+    Press(kGiftWindow + "/Dialog/Yes");
+    Frames(6 * 60);  // the house ad's close button works after 5 s
+    if (Services::Ads().houseAd()->showing()) Services::Ads().houseAd()->Close();
+    Frames(2);
+  };
+  int coins = gm().GetPlayerCoins();
+  watch();
+  EXPECT_EQ(gm().GetPlayerCoins(), coins + 50) << "the first gift pays";
+  coins = gm().GetPlayerCoins();
+  watch();
+  EXPECT_EQ(gm().GetPlayerCoins(), coins) << "no second video within two minutes";
+  Frames(120, 1.0);
+  watch();
+  EXPECT_EQ(gm().GetPlayerCoins(), coins + 50) << "the next video filled two minutes after the first";
 }
 
 TEST_F(Rewarded, AGiftVideoWatchedWhileTheStatisticWindowIsOpenReconsidersTheX2Button) {

@@ -44,7 +44,11 @@ class SpinnerTest : public VehicleFixture {
 };
 
 TEST_F(SpinnerTest, TheTorqueGrowsBodyByBodyAtEveryPhysicsStep) {
-  PlaceEdited(Spinner, [](Data& t) { ComponentIn(t, "", "RotateVehicle").set("startRotationSpeed", 3); });
+  // The whole contraption as the spun vehicle (the template spins only its wheel): four bodies.
+  PlaceEdited(Spinner, [](Data& t) {
+    ComponentIn(t, "", "RotateVehicle").set("startRotationSpeed", 3);
+    ComponentIn(t, "", "SubjectStatistic").set("vehicle", std::string("Spinner"));
+  });
   RotateVehicle& r = rotor();
   ASSERT_EQ(r._vehicleBodies.size(), 4u);
   EXPECT_FLOAT_EQ(r.startRotationSpeed, -3.f) << "the designer's value with its sign turned";

@@ -217,19 +217,29 @@ CART_WOOD_DARK = "#8A5528"
 WHEEL = "#2D2D2D"
 
 
+# The launch pushes every listed body with the same force. The figure is pushed at its two torso
+# parts and stiffened by a joint blocker for the first moments, the cart at its bed: with the cart
+# weighing half as much as the figure, both leave at the same speed, so the figure is not struck by
+# its own seat at the launch (a strong hit is 9 units per second of difference).
+CART_MASSES = {"Bed": 4.2, "SeatBack": 0.9, "Wheel": 0.85}   # 6.8 of the figure's 13.7
+CART_PUSH = 5400   # about 23 units per second at a full charge
+KNEEL_PUSH = ("LowerTorso", "UpperLegBack")
+
+
 def cart():
-    """The cart: a bed, a seat back and two motor-driven wheels; its joints break on hard blows."""
+    """The cart: a bed, a seat back and two motor-driven wheels; its joints break on hard blows.
+    The bumper at the front stops the wheel motors at the first thing the cart runs into."""
     def part(name, pos, comps, tag="Device"):
         return {"name": name, "tag": tag, "layer": "Vehicle", "position": pos, "components": comps}
 
     bed = part("Bed", [0, 0.55], [
-        {"type": "RigidBody", "bodyType": "Kinematic", "mass": 6},
+        {"type": "RigidBody", "bodyType": "Kinematic", "mass": CART_MASSES["Bed"]},
         {"type": "BoxCollider", "size": [2.0, 0.22], "friction": 0.5},
         {"type": "SpriteRenderer", "shape": "Rectangle", "size": [2.0, 0.22], "cornerRadius": 0.05, "color": CART_WOOD, "sortingOrder": 15},
         {"type": "VehiclePartStatistic", "_nameOfSoundCollision": "wood_hit_01", "_nameOfSoundBreaking": "vehicle_break_01"},
     ])
     back = part("SeatBack", [-0.92, 1.0], [
-        {"type": "RigidBody", "bodyType": "Kinematic", "mass": 1.5},
+        {"type": "RigidBody", "bodyType": "Kinematic", "mass": CART_MASSES["SeatBack"]},
         {"type": "BoxCollider", "size": [0.14, 0.7]},
         {"type": "SpriteRenderer", "shape": "Rectangle", "size": [0.14, 0.7], "cornerRadius": 0.04, "color": CART_WOOD_DARK, "sortingOrder": 14},
         {"type": "FixedJoint", "connectedBody": "Cart/Bed:RigidBody", "anchor": [0, -0.35], "breakForce": 900},
@@ -238,7 +248,7 @@ def cart():
     wheels = []
     for name, x in (("WheelBack", -0.7), ("WheelFront", 0.7)):
         wheels.append(part(name, [x, 0.3], [
-            {"type": "RigidBody", "bodyType": "Kinematic", "mass": 1.2},
+            {"type": "RigidBody", "bodyType": "Kinematic", "mass": CART_MASSES["Wheel"]},
             {"type": "CircleCollider", "radius": 0.3, "friction": 0.9},
             {"type": "SpriteRenderer", "shape": "Circle", "size": [0.6, 0.6], "color": WHEEL, "sortingOrder": 16},
             {"type": "HingeJoint", "connectedBody": "Cart/Bed:RigidBody", "breakForce": 2500},
@@ -246,6 +256,12 @@ def cart():
         ], tag="Device"))
         wheels[-1]["children"] = [{"name": "Hub", "components": [
             {"type": "SpriteRenderer", "shape": "Rectangle", "size": [0.5, 0.08], "color": "#9A9A9A", "sortingOrder": 17}]}]
+    # Rides on the bed's body, clear of flat ground; switches itself off after its first report.
+    bed["children"] = [{"name": "Bumper", "tag": "Device", "layer": "Vehicle", "position": [1.04, 0.02], "components": [
+        {"type": "BoxCollider", "size": [0.08, 0.3], "friction": 0.5},
+        {"type": "SpriteRenderer", "shape": "Rectangle", "size": [0.08, 0.3], "cornerRadius": 0.03, "color": CART_WOOD_DARK,
+         "sortingOrder": 14},
+        {"type": "MotorStopper"}]}]
     firepoint = {"name": "Firepoint", "position": [0.3, 0.8], "angle": -20}
     return {"name": "Cart", "children": [bed, back, *wheels, firepoint]}
 
@@ -260,16 +276,17 @@ def holders(pelvis_part="LowerTorso", hands=("LowerArmFront",)):
     }
 
 
-def cart_subject(file_name, pose_name, pose, pelvis):
+def cart_subject(file_name, pose_name, pose, pelvis, pushed=("LowerTorso", "UpperTorso")):
     joints = holders()
     figure = build_figure(pose, pelvis, extra_part_components=lambda bone: joints.get(bone, []))
     return file_name, subject(
         "Cart", "Cart", pose_name, "TransportPosition", "fireButton", figure,
         extra_children=[cart()],
-        pusher={"firepoint": "Cart/Firepoint", "_partsForPushing": ["Cart/Bed:RigidBody", "Ragdoll/LowerTorso:RigidBody"],
-                "_forceMultiplier": 8000, "_hingeJoints2D": ["Cart/WheelBack:HingeJoint", "Cart/WheelFront:HingeJoint"],
+        pusher={"firepoint": "Cart/Firepoint",
+                "_partsForPushing": ["Cart/Bed:RigidBody", *("Ragdoll/%s:RigidBody" % p for p in pushed)],
+                "_forceMultiplier": CART_PUSH, "_hingeJoints2D": ["Cart/WheelBack:HingeJoint", "Cart/WheelFront:HingeJoint"],
                 "_startMotorSpeed": 0, "_wheelSize": -4},
-        root_extra=[{"type": "RagdollJointTuner"}])
+        root_extra=[{"type": "RagdollJointTuner"}, {"type": "RagdollJointBlocker", "_jointsBlockTime": 0.3}])
 
 
 STEEL = "#9AA3AD"
@@ -314,10 +331,11 @@ def body(mass, **extra):
     return d
 
 
-def holder(target, anchor=(0, 0), break_force=1500):
-    """A distance joint that keeps a figure's part near a vehicle body (it only stops it going far)."""
+def holder(target, anchor=(0, 0), break_force=1500, rope=True):
+    """A distance joint that keeps a figure's part near a vehicle body: a rope only stops it going
+    far, a rod (rope=False) keeps the distance."""
     return {"type": "DistanceJoint", "connectedBody": target, "anchor": list(anchor), "breakForce": break_force,
-            "maxDistanceOnly": True}
+            "maxDistanceOnly": rope}
 
 
 def figure_with(pose, pelvis, joints=None):
@@ -354,6 +372,7 @@ DRIVING = dict(SITTING, UpperTorso=100, Head=95, UpperArmBack=-15, LowerArmBack=
 HUNCHED = dict(DRIVING, LowerTorso=82, UpperTorso=48, Head=58, UpperArmBack=-40, LowerArmBack=-20,
                UpperArmFront=-35, LowerArmFront=-15)
 BUGGY_HIT, BUGGY_BREAK = "buggy_hit_01", "buggy_break_01"
+BUGGY_LIFT_FRONT, BUGGY_LIFT_BACK = 170, 260
 
 
 def buggy():
@@ -384,6 +403,8 @@ def buggy():
         sprite("Rectangle", (0.12, 0.85), STEEL_DARK, 13, cornerRadius=0.04),
         {"type": "FixedJoint", "connectedBody": chassis, "anchor": [0, -0.42], "breakForce": 2600},
         sounds(BUGGY_HIT, BUGGY_BREAK),
+        # A crash that tears the roll bar off ends the driving: buttons gone, no more tilting or drive.
+        {"type": "VehicleConnectionTester", "OnFixedJointDestroyed": [{"target": ":ControllableVehicle", "op": "ProcessVehicleBrake"}]},
     ])
     # Drawn only: the antenna rides on the chassis and wobbles while the buggy waits and drives.
     frame["children"].append({"name": "Antenna", "position": [-1.2, 0.6], "components": [
@@ -405,9 +426,11 @@ def buggy_subject(pose_name, pose, pelvis):
             {"type": "RagdollJointTuner"},
             {"type": "ControllableVehicle", "_leftWheel": "Buggy/WheelBack", "_rightWheel": "Buggy/WheelFront",
              "_engineSound": "engine_loop_01", "_leftPart": "Buggy/WheelBack:RigidBody",
-             # Any harder and the buggy rears up and flips over backwards.
              "_rightPart": "Buggy/WheelFront:RigidBody", "_startMotorSpeed": 300, "_speedMultiplier": 520,
-             "_rotateLeftMultiplier": 170, "_rotateRightMultiplier": 170},
+             # The lift is a force in newtons on the wheel of the end that rises; it must beat the
+             # weight on that axle: the driver sits over the back wheel, so the back needs more.
+             # Any harder at the front and the buggy rears up and flips over backwards.
+             "_rotateLeftMultiplier": BUGGY_LIFT_FRONT, "_rotateRightMultiplier": BUGGY_LIFT_BACK},
         ])
 
 
@@ -636,15 +659,35 @@ def saucer_subject():
 
 # ---------------------------------------------------------------- 07 Spinner
 
+# As with the cart: the figure, stiffened for the first moments, is pushed at two parts and the
+# contraption (wheel, seat and paddles, half the figure's weight) at its wheel, so they leave together;
+# the spin then builds up from a torque the figure can follow on its seat.
+SPINNER_WHEEL_MASS = 4.05
+SPINNER_PUSH = 2300
+SPINNER_TORQUE = 220
+SPINNER_BURST = 62
+
+
+def spinner_burst():
+    """The bang at the hub when the contraption flies apart: it throws the parts and the rider."""
+    return {"name": "Burst", "components": [
+        {"type": "Animator", "graph": "DynamiteBlast"},
+        {"type": "Explosion", "_explosionAnimator": "Spinner/Wheel/Burst:Animator", "_explosionSoundName": "explosion_small_01",
+         "_explosionRadius": 3.5, "_explosionForce": SPINNER_BURST, "_countObjectMass": True,
+         "_minDamage": 8, "_maxDamage": 14, "_applyExplosionMask": EXPLOSION_MASK}],
+        "children": blast_children([], 1.0, BIG_FIRE)}
+
+
 def spinner():
     wheel_body = "Spinner/Wheel:RigidBody"
     wheel = part("Wheel", (0, 1.0), [
-        body(5),
+        body(SPINNER_WHEEL_MASS),
         {"type": "CircleCollider", "radius": 1.0, "friction": 0.9},
         sprite("Circle", (2.0, 2.0), "#3A6EA5", 8),
         {"type": "Animator", "graph": "SpinnerLights"},
         sounds("spinner_hit_01", "whoosh_01"),
-    ], children=[deco("Inner", (0, 0), "Circle", (1.6, 1.6), "#5B8FC7", 9),
+    ], children=[spinner_burst(),
+                 deco("Inner", (0, 0), "Circle", (1.6, 1.6), "#5B8FC7", 9),
                  deco("SpokeA", (0, 0), "Rectangle", (1.7, 0.12), "#2C4F78", 10),
                  deco("SpokeB", (0, 0), "Rectangle", (1.7, 0.12), "#2C4F78", 10, angle=90),
                  deco("Hub", (0, 0), "Circle", (0.4, 0.4), GOLD, 11),
@@ -655,8 +698,9 @@ def spinner():
         sprite("Rectangle", (1.3, 0.2), CART_WOOD, 12, cornerRadius=0.06),
         {"type": "FixedJoint", "connectedBody": wheel_body, "anchor": [0, -0.1], "breakForce": 60000},
         # The rider's straps sit on the contraption, so taking it apart frees the rider too.
-        holder("Ragdoll/LowerTorso:RigidBody", anchor=(0.1, 0.1), break_force=30000),
-        holder("Ragdoll/UpperTorso:RigidBody", anchor=(0.1, 0.1), break_force=30000),
+        # Rods, not ropes: the rider turns with the seat instead of being struck by it.
+        holder("Ragdoll/LowerTorso:RigidBody", anchor=(0.1, 0.1), break_force=30000, rope=False),
+        holder("Ragdoll/UpperTorso:RigidBody", anchor=(0.1, 0.1), break_force=30000, rope=False),
         sounds("spinner_hit_01", "whoosh_01"),
     ])
     paddles = []
@@ -677,16 +721,21 @@ def spinner_subject():
     data = subject(
         "Spinner", "Spinner", "Kneeling", "TransportPosition", "fireButton", build_figure(KNEELING, (0.15, 2.72)),
         extra_children=[spinner()],
-        pusher={"firepoint": "Spinner/Firepoint", "_partsForPushing": ["Spinner/Wheel:RigidBody"],
-                "_forceMultiplier": 2600},
+        pusher={"firepoint": "Spinner/Firepoint",
+                "_partsForPushing": ["Spinner/Wheel:RigidBody", "Ragdoll/UpperTorso:RigidBody", "Ragdoll/UpperLegBack:RigidBody"],
+                "_forceMultiplier": SPINNER_PUSH},
         root_extra=[
             {"type": "RagdollJointTuner"},
-            {"type": "RotateVehicle", "startRotationSpeed": 450},
+            {"type": "RagdollJointBlocker", "_jointsBlockTime": 0.3},
+            {"type": "RotateVehicle", "startRotationSpeed": SPINNER_TORQUE},
             {"type": "CameraDistance", "_startOrthographicSize": 5.2},
             {"type": "ActionInTime", "_timeToAction": 2,
-             "OnTimer": [{"target": "Spinner:JointBreaker", "op": "BreakJoints"}]},
+             "OnTimer": [{"target": "Spinner/Wheel/Burst:Explosion", "op": "ExplodeSelf"},
+                         {"target": "Spinner:JointBreaker", "op": "BreakJoints"}]},
         ])
-    return with_vehicle(data, "Spinner")
+    # Only the wheel is spun; seat and paddles ride on it. A torque on each light part of its own
+    # shook them on their welds and struck the rider with its own seat.
+    return with_vehicle(data, "Spinner/Wheel")
 
 
 # ---------------------------------------------------------------- 08 to 12
@@ -748,6 +797,7 @@ BIG_FIRE = {"startSpeedMin": 6, "startSpeedMax": 13, "startSizeMin": 0.35, "star
 # ---------------------------------------------------------------- 08 Motorbike
 
 MOTO_HIT, MOTO_BREAK = "motorbike_hit_01", "motorbike_break_01"
+MOTO_LIFT = 250
 NITRO_KICK = 46     # units per second given to every body of bike and rider
 NITRO_AFTER = 1.5   # seconds after the first press
 APART_AFTER = 0.5   # seconds after the nitro
@@ -797,6 +847,8 @@ def motorbike(pelvis):
         {"type": "FixedJoint", "connectedBody": frame_body, "anchor": [0, -0.25], "breakForce": 1500},
         holder("Ragdoll/LowerArmFront:RigidBody", anchor=(0, 0.25), break_force=700),
         sounds(MOTO_HIT, MOTO_BREAK),
+        # Without its bars the bike cannot be ridden: the driving ends (also when it comes apart in the air).
+        {"type": "VehicleConnectionTester", "OnFixedJointDestroyed": [{"target": ":ControllableVehicle", "op": "ProcessVehicleBrake"}]},
     ], angle=-20, children=[deco("Grip", (0, 0.25), "Capsule", (0.3, 0.08), "#303030", 14)])
     wheels = [wheel("WheelBack", -0.95, 0.45, 0.45, frame_body, 6000, MOTO_HIT, MOTO_BREAK),
               wheel("WheelFront", 1.0, 0.45, 0.45, frame_body, 6000, MOTO_HIT, MOTO_BREAK)]
@@ -818,7 +870,8 @@ def motorbike_subject(pose_name, pose, pelvis):
             {"type": "ControllableVehicle", "_leftWheel": "Motorbike/WheelBack", "_rightWheel": "Motorbike/WheelFront",
              "_engineSound": "motorbike_loop_01", "_leftPart": "Motorbike/WheelBack:RigidBody",
              "_rightPart": "Motorbike/WheelFront:RigidBody", "_startMotorSpeed": 300, "_speedMultiplier": 700,
-             "_rotateLeftMultiplier": 150, "_rotateRightMultiplier": 150},
+             # Newtons on the rising wheel, above the weight on that axle (about 170 N each).
+             "_rotateLeftMultiplier": MOTO_LIFT, "_rotateRightMultiplier": MOTO_LIFT},
         ])
 
 
@@ -960,13 +1013,12 @@ def balloon_subject(pose_name, pose, pelvis):
             # The ropes give way a while after take-off, wherever the balloon is by then.
             {"type": "ActionInTime", "_timeToAction": 3,
              "OnTimer": [{"target": "Balloon:JointBreaker", "op": "BreakJoints"}]},
-            # Two shares of the lift at the envelope, one at the basket: pulled from above, the
-            # balloon hangs upright like a pendulum instead of flipping over its basket.
-            {"type": "RocketEngine", "_forcePoints": ["Balloon/Envelope:RigidBody", "Balloon/Envelope:RigidBody",
-                                                      "Balloon/Basket:RigidBody"],
+            # All the lift at the envelope: pulled from above, the balloon hangs upright like a
+            # pendulum instead of flipping over its basket.
+            {"type": "RocketEngine", "_forcePoints": ["Balloon/Envelope:RigidBody"],
              "_jetpackConnectionTester": "Balloon/Envelope:JetpackConnectionTester",
              "_particleEngineSmoke": "Balloon/Envelope/Burner:ParticleSystem",
-             "_forceMultilplier": 11, "_timeFuel": 3, "_compensateGravity": True, "_compensateAmount": 10,
+             "_forceMultilplier": 33, "_timeFuel": 3, "_compensateGravity": True, "_compensateAmount": 10,
              "_engineSound": "burner_loop_01", "_startVolume": 0.8},
         ])
     return with_vehicle(data, "Balloon")
@@ -1018,7 +1070,11 @@ ROCKET_HIT, ROCKET_BREAK = "rocket_hit_01", "rocket_break_01"
 ROCKET_TILT = -30   # the rocket leans this far forward of upright on its stand
 
 
-RIDER_ALONG, RIDER_OUT = -0.15, 0.6   # the rider's pelvis in the hull's axes: along it, and out behind it
+RIDER_ALONG, RIDER_OUT = -0.15, 0.6
+# As with the cart: rider (stiffened) pushed at two parts, rocket (hull and fins, half the rider's
+# weight) at its hull, so both leave at the same speed and the hull does not strike the rider.
+ROCKET_HULL_MASS = 5.45
+ROCKET_PUSH = 12000
 
 
 def rocket():
@@ -1042,7 +1098,7 @@ def rocket():
     # A rocket in flight is no ground, so riding it is air time, and the warhead's blast may break
     # the bones of a rider still strapped on.
     hull = part("Body", (0, 1.75), [
-        body(9),
+        body(ROCKET_HULL_MASS),
         {"type": "CapsuleCollider", "size": [0.72, 3.0], "direction": "Vertical", "friction": 0.5},
         sprite("Capsule", (0.72, 3.0), CREAM, 12),
         # The straps are the rocket's: when it flies apart the rider goes free.
@@ -1091,10 +1147,11 @@ def rocket_subject():
         "Rocket", "Rocket", "Clinging", "TransportPosition", "fireButton", figure,
         extra_children=[craft, arrow],
         pusher={"firepoint": "Rocket/Firepoint", "_directionArrow": "DirectionArrow",
-                "_partsForPushing": ["Rocket/Body:RigidBody", "Ragdoll/LowerTorso:RigidBody"],
-                "_forceMultiplier": 28500},
+                "_partsForPushing": ["Rocket/Body:RigidBody", "Ragdoll/LowerTorso:RigidBody", "Ragdoll/UpperTorso:RigidBody"],
+                "_forceMultiplier": ROCKET_PUSH},
         root_extra=[
             {"type": "RagdollJointTuner"},
+            {"type": "RagdollJointBlocker", "_jointsBlockTime": 0.3},
             {"type": "RotateVehicle", "startRotationSpeed": 6},
             {"type": "CameraDistance", "_startOrthographicSize": 7.5},
             {"type": "ActionInTime", "_timeToAction": 1.1,
@@ -1108,7 +1165,7 @@ def main():
     write_catalogue(0, 12, [
         ("Subjects/00/00_Standing.json", figure_subject()),
         cart_subject("Subjects/01/00_Sitting.json", "Sitting", SITTING, (-0.55, 0.8)),
-        cart_subject("Subjects/01/01_Kneeling.json", "Kneeling", KNEELING, (-0.1, 1.14)),
+        cart_subject("Subjects/01/01_Kneeling.json", "Kneeling", KNEELING, (-0.1, 1.14), KNEEL_PUSH),
         ("Subjects/02/00_Driving.json", buggy_subject("Driving", DRIVING, (-0.45, 1.02))),
         ("Subjects/02/01_Hunched.json", buggy_subject("Hunched", HUNCHED, (-0.4, 1.02))),
         ("Subjects/03/00_Standing.json", jetpack_subject("Standing", STANDING, (0, 0.92))),
