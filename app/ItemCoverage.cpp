@@ -35,7 +35,7 @@ struct ItemCoverage::State {
     CallbackId id = 0;
   };
   std::vector<Listener> listeners;
-  float reachX = -1e30f, lowestY = 1e30f;
+  float reachX = -1e30f;
   /// The explosions of met items so far: a bomb they reach was set off by the subject's chain.
   struct Blast {
     Vec2 centre;
@@ -66,7 +66,6 @@ class CoverageProbe final : public Component {
   void OnStep() override {
     if (RigidBody* rb = object().GetComponent<RigidBody>()) {
       state_->reachX = std::max(state_->reachX, rb->position().x);
-      state_->lowestY = std::min(state_->lowestY, rb->position().y);
     }
   }
 
@@ -124,7 +123,6 @@ const std::vector<std::string>& ItemCoverage::names() const { return state_->nam
 const std::vector<bool>& ItemCoverage::met() const { return state_->met; }
 
 float ItemCoverage::reachX() const { return state_->reachX; }
-float ItemCoverage::lowestY() const { return state_->lowestY; }
 
 void ItemCoverage::Touch(const SceneObject* touched) { state_->Touch(touched); }
 

@@ -39,9 +39,8 @@ class ItemCoverage {
   /// Per item (same order): met so far.
   const std::vector<bool>& met() const;
 
-  /// The farthest the subject's bodies got to the right (world x) and down (lowest y) so far.
+  /// The farthest the subject's bodies got to the right so far (world x).
   float reachX() const;
-  float lowestY() const;
 
   /// Marks the item that `touched` belongs to (itself or a descendant), if any.
   void Touch(const hurtle::SceneObject* touched);
