@@ -192,11 +192,13 @@ def piston(name, pos, travel, seconds=1.5, cycled=True, delay=0.5, state="forwar
     return [block, mark]
 
 
-def floor_kicker(name, pos, width, force, tilt):
-    """A kicker as wide as a floor: it throws every part lying on it, once, a little below the
-    fracture so that the bones break where the throw ends."""
+def floor_kicker(name, pos, width, force, tilt, delay=0):
+    """A kicker as wide as a floor: it throws every part lying on it, once (`delay` seconds after
+    something lands), a little below the fracture so that the bones break where the throw ends."""
     k = kicker(name, pos, force=force, kicks=1, spread=6, tilt=tilt, damage=(9, 12.5))
     k["override"]["Kicker"]["_findRadius"] = width / 2 + 0.5
+    if delay:
+        k["override"]["Kicker"]["_startDelay"] = delay
     k["override"]["BoxCollider"] = {"size": [width, 2.4]}
     return k
 
@@ -750,11 +752,12 @@ def level_tower():
         *piston("PistonC", (9.5, 46), (12, 0), seconds=0.35, delay=0.4, scale=(1.6, 1.4)),
         shooter("Bow1", (39.5, 100), angle=180, interval=(0.6, 1.0), speed=12),
         shooter("Bow2", (8.5, 60), angle=0, interval=(0.6, 1.0), speed=12),
-        # Either key opens the vault: the one on the way down, or the door's own at the foot of the tower.
-        key("Key", (33, 30), "VaultDoor/Door:MovingBlockRb"),
+        # Whatever falls to the foot of the tower opens the vault (so does the door's key), and the
+        # kicking floor, a moment later, throws it through the doorway into the bombs.
+        zone("VaultZone", (24, 6), (30, 6), [call("VaultDoor/Door:MovingBlockRb", "StartMovingForward")], limit=1),
         item("KeyDoor", "VaultDoor", (41, 2)),
-        *bomb_row("Vault", 48, 0.6, 16, spacing=1.7, force=30),
-        floor_kicker("VaultKicker", (24, 0.6), 30, force=150, tilt=70),
+        *bomb_row("Vault", 46, 0.6, 3, spacing=1.4, force=30),
+        floor_kicker("VaultKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9),
         *coins((24, 104), (30, 70), (14, 40), (70, 8)),
         backdrop(camera, "#93B5D6", "#7FA2C4", 4, seed=11, sun_at=(66, 112),
                  towers=((50, 5, 60), (62, 6, 80), (74, 4, 46), (-10, 5, 70))),
