@@ -536,13 +536,15 @@ def level_ramps():
         ground("Landing", landing, RAMP_DARK, friction=0.4),
         ground("EndWall", rect(96, -20, 100, 24), STONE),
         kicker("PitKicker", (50.5, -3.4), force=16, kicks=1, spread=25),
-        *piston("Pusher1", (84, -0.4), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        *piston("Pusher2", (90, -1.2), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        zone("PusherZone", (82, 2), (10, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
+        # The pushers stand side by side where the landing flattens out, raised by one zone.
+        *piston("Pusher1", (78.55, -0.57), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        *piston("Pusher2", (77.5, -0.4), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        zone("PusherZone", (79, 2), (10, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
                                             call("Pusher2:MovingBlockRb", "StartMovingForward")], limit=1),
         zone("PitZone", (54, -1), (14, 4), [call("PitSpike:Spike", "StartSpike")], limit=1),
-        item("Spike", "PitSpike", (55, -3.4)),
-        *coins((30, 10), (50, 10), (56, 12), (75, 5)),
+        # At the foot of the landing's wall, where what falls short of the landing slides down.
+        item("Spike", "PitSpike", (60.8, -3.4)),
+        *coins((24, 10.7), (34, 5.4), (66, 3.7), (75, 2.4)),
         backdrop(camera, "#D5EAF5", "#E9F5FA", 0, seed=3, sun_at=(80, 28), clouds=6),
     ]
     return level("Ramps", top, camera, (10, 22, 90, 30), "#B8E2F2", children,
