@@ -192,10 +192,11 @@ def piston(name, pos, travel, seconds=1.5, cycled=True, delay=0.5, state="forwar
     return [block, mark]
 
 
-def floor_kicker(name, pos, width, force, tilt, delay=0):
-    """A kicker as wide as a floor: it throws every part lying on it, once (`delay` seconds after
-    something lands), a little below the fracture so that the bones break where the throw ends."""
-    k = kicker(name, pos, force=force, kicks=1, spread=6, tilt=tilt, damage=(9, 12.5))
+def floor_kicker(name, pos, width, force, tilt, delay=0, kicks=1):
+    """A kicker as wide as a floor: it throws every part lying on it, `kicks` times (the first
+    `delay` seconds after something lands), a little below the fracture so that the bones break
+    where the throw ends."""
+    k = kicker(name, pos, force=force, kicks=kicks, spread=6, tilt=tilt, damage=(9, 12.5))
     k["override"]["Kicker"]["_findRadius"] = width / 2 + 0.5
     if delay:
         k["override"]["Kicker"]["_startDelay"] = delay
@@ -646,7 +647,7 @@ def level_platforms():
         shock("Shock1", (20, 2.2), damage=(13, 18)), shock("Shock2", (40, 2.2), damage=(13, 18)),
         shock("Shock3", (56, 2.2), damage=(13, 18)),
         *bomb_row("Mine", 10.5, 0.6, 18, spacing=3.3, force=36, damage=(9, 12.5)),
-        floor_kicker("FloorKicker", (38, 0.6), 56, force=130, tilt=85),
+        floor_kicker("FloorKicker", (38, 0.6), 56, force=170, tilt=80, kicks=2),
         *coins((20, 68), (36, 58), (52, 40), (30, 24), (84, 6)),
         backdrop(camera, "#7FC2B9", "#6AB0A6", 4, seed=7, sun_at=(84, 80), clouds=6),
     ]
@@ -774,7 +775,7 @@ def level_abyss():
     """The deepest drop: bumpers and bows on the way down, a funnel into a shaft where kickers throw
     the figure from ledge to ledge against the walls, and a last kicker among bombs at the bottom."""
     top = 105
-    shaft_x, shaft_top, stages, spacing = 44, 50, 6, 6.5
+    shaft_x, shaft_top, stages, spacing = 44, 50, 8, 6.5
     shaft = kicker_shaft("Shaft", shaft_x, shaft_top, stages, force=170, spacing=spacing, colour=ROCK_DARK,
                          pad_colour=ROCK)
     floor = shaft_top - spacing * stages - 4
@@ -812,8 +813,8 @@ LEVELS = [
     ("07_Storm", level_storm),
     ("08_Gauntlet", level_gauntlet),
     ("09_Platforms", level_platforms),
-    ("10_Tower", level_tower),
-    ("11_Abyss", level_abyss),
+    ("10_Abyss", level_abyss),
+    ("11_Tower", level_tower),
 ]
 
 
