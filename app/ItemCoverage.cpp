@@ -42,6 +42,8 @@ struct ItemCoverage::State {
     float radius;
   };
   std::vector<Blast> metBlasts;
+  /// Items that lay within the explosion of a met item when it went off.
+  std::vector<bool> armed;
 
   void Touch(const SceneObject* touched) {
     const SceneObject* root = level.get();
@@ -96,6 +98,7 @@ ItemCoverage::ItemCoverage(SceneObject& level, SceneObject& subject, const IsIte
     s.names.push_back(child->name());
   }
   s.met.assign(s.items.size(), false);
+  s.armed.assign(s.items.size(), false);
   for (std::size_t i = 0; i < s.items.size(); ++i) {
     for (Explosion* e : s.items[i]->GetComponentsInChildren<Explosion>(true)) {
       Ref<Explosion> ref(e);
@@ -134,8 +137,15 @@ void ItemCoverage::Exploded(std::size_t index, Vec2 centre, float radius) {
       RigidBody* rb = ref.get();
       if (rb && (rb->position() - centre).Length() <= radius) s.met[index] = true;
     }
-    for (const State::Blast& b : s.metBlasts)
-      if ((b.centre - centre).Length() <= b.radius) s.met[index] = true;
+    for (const State::Blast& blast : s.metBlasts)
+      if ((blast.centre - centre).Length() <= blast.radius) s.met[index] = true;
+    if (s.armed[index]) s.met[index] = true;
   }
-  if (s.met[index]) s.metBlasts.push_back({centre, radius});
+  if (!s.met[index]) return;
+  s.metBlasts.push_back({centre, radius});
+  // What lies in this blast now is set off by it, even if the blast throws it away first.
+  for (std::size_t i = 0; i < s.items.size(); ++i)
+    if (const SceneObject* item = s.items[i].get();
+        item && (item->transform().position().xy() - centre).Length() <= radius)
+      s.armed[i] = true;
 }
