@@ -707,7 +707,8 @@ def level_catapults():
         floor_kicker("Catapult7", (84, -11.4), 4, force=68, tilt=30),
         pinball("PinBall1", (34, 36), hits=2, force=24), pinball("PinBall2", (58, 28), hits=2, force=24),
         pinball("PinBall3", (70, 14), hits=2, force=24), pinball("PinBall4", (90, 20), hits=2, force=24),
-        *coins((18, 34), (46, 22), (70, -4), (90, 30)),
+        # Just above the kickers that throw most: the coins are taken on the way past.
+        *coins((25.5, 28.4), (44, 12.4), (47, 12.8), (84, -9.6)),
         backdrop(camera, "#F0C27A", "#E0AA5E", -12, seed=9, sun_at=(90, 56), sun_colour="#FFF4C0",
                  towers=((70, 8, 30), (82, 6, 38), (94, 7, 26)), tower_colour="#EBB56C", window="#F0C27A"),
     ]
@@ -732,7 +733,7 @@ def level_storm():
         *bomb_row("Chain", 68, 0.6, 14, spacing=1.5, force=44, damage=(9, 12.5)),
         *bomb_row("Stack", 24, 2.0, 6, spacing=1.5, force=44, damage=(9, 12.5)),
         box("Shelf", (27.75, 1.2), (9, 0.4), STONE),
-        *coins((16, 70), (36, 50), (60, 24), (80, 8)),
+        *coins((55, 2.6), (60, 2.4), (70, 2.2), (78, 2.2)),
         backdrop(camera, "#6F7B88", "#5F6A76", 2, seed=10, cloud_colour="#4B535ECC", clouds=8),
     ]
     return level("Storm", top, camera, (24, 50, 86, 80), "#7F8C99", children)
