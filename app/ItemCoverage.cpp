@@ -35,13 +35,15 @@ struct ItemCoverage::State {
     CallbackId id = 0;
   };
   std::vector<Listener> listeners;
-  float reachX = -1e30f, lowestY = 1e30f;
+  float reachX = -1e30f;
   /// The explosions of met items so far: a bomb they reach was set off by the subject's chain.
   struct Blast {
     Vec2 centre;
     float radius;
   };
   std::vector<Blast> metBlasts;
+  /// Items that lay within the explosion of a met item when it went off.
+  std::vector<bool> armed;
 
   void Touch(const SceneObject* touched) {
     const SceneObject* root = level.get();
@@ -66,7 +68,6 @@ class CoverageProbe final : public Component {
   void OnStep() override {
     if (RigidBody* rb = object().GetComponent<RigidBody>()) {
       state_->reachX = std::max(state_->reachX, rb->position().x);
-      state_->lowestY = std::min(state_->lowestY, rb->position().y);
     }
   }
 
@@ -97,6 +98,7 @@ ItemCoverage::ItemCoverage(SceneObject& level, SceneObject& subject, const IsIte
     s.names.push_back(child->name());
   }
   s.met.assign(s.items.size(), false);
+  s.armed.assign(s.items.size(), false);
   for (std::size_t i = 0; i < s.items.size(); ++i) {
     for (Explosion* e : s.items[i]->GetComponentsInChildren<Explosion>(true)) {
       Ref<Explosion> ref(e);
@@ -124,7 +126,6 @@ const std::vector<std::string>& ItemCoverage::names() const { return state_->nam
 const std::vector<bool>& ItemCoverage::met() const { return state_->met; }
 
 float ItemCoverage::reachX() const { return state_->reachX; }
-float ItemCoverage::lowestY() const { return state_->lowestY; }
 
 void ItemCoverage::Touch(const SceneObject* touched) { state_->Touch(touched); }
 
@@ -136,8 +137,15 @@ void ItemCoverage::Exploded(std::size_t index, Vec2 centre, float radius) {
       RigidBody* rb = ref.get();
       if (rb && (rb->position() - centre).Length() <= radius) s.met[index] = true;
     }
-    for (const State::Blast& b : s.metBlasts)
-      if ((b.centre - centre).Length() <= b.radius) s.met[index] = true;
+    for (const State::Blast& blast : s.metBlasts)
+      if ((blast.centre - centre).Length() <= blast.radius) s.met[index] = true;
+    if (s.armed[index]) s.met[index] = true;
   }
-  if (s.met[index]) s.metBlasts.push_back({centre, radius});
+  if (!s.met[index]) return;
+  s.metBlasts.push_back({centre, radius});
+  // What lies in this blast now is set off by it, even if the blast throws it away first.
+  for (std::size_t i = 0; i < s.items.size(); ++i)
+    if (const SceneObject* item = s.items[i].get();
+        item && (item->transform().position().xy() - centre).Length() <= radius)
+      s.armed[i] = true;
 }

@@ -3,7 +3,8 @@
 /// subject (the figure or any part of its vehicle) touches or enters a collider of the item or of
 /// something the item made (an arrow, a rain bomb), or when one of the item's explosions goes off
 /// with a body of the subject within its radius, or within the radius of an earlier explosion of a
-/// met item (the next bomb of a chain the subject set off).
+/// met item, or after lying within such an explosion when it went off (the next bombs of a chain
+/// the subject set off, even when the blast threw them away first).
 ///
 /// The items are the direct children of the level's root that hold one of the game's item
 /// components (bombs, kickers, zones, blocks, keys, coins, shooters, spikes...); plain ground,
@@ -39,14 +40,14 @@ class ItemCoverage {
   /// Per item (same order): met so far.
   const std::vector<bool>& met() const;
 
-  /// The farthest the subject's bodies got to the right (world x) and down (lowest y) so far.
+  /// The farthest the subject's bodies got to the right so far (world x).
   float reachX() const;
-  float lowestY() const;
 
   /// Marks the item that `touched` belongs to (itself or a descendant), if any.
   void Touch(const hurtle::SceneObject* touched);
   /// Item `index` exploded at `centre`: it is met when a body of the subject lies within `radius`,
-  /// or the centre lies within an earlier explosion of a met item.
+  /// the centre lies within an earlier explosion of a met item, or the item (its root's position)
+  /// lay within one when it went off.
   void Exploded(std::size_t index, hurtle::Vec2 centre, float radius);
 
   struct State;

@@ -97,7 +97,6 @@ bool Simulator::PlayOne(const SimulationRequest& request, SimulatedPush& p, std:
   if (coverage) {
     const std::vector<bool>& met = coverage->met();
     p.reachX = coverage->reachX();
-    p.lowestY = coverage->lowestY();
     p.itemCount = std::min(static_cast<int>(met.size()), SimulatedPush::kMaxItems);
     for (int i = 0; i < p.itemCount; ++i)
       if (met[static_cast<std::size_t>(i)]) p.SetMet(i);

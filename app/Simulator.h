@@ -37,8 +37,8 @@ struct SimulatedPush {
   /// The level's items (ItemCoverage) and which of them the subject met, one bit per item in the
   /// level's order. Plain bits so that a worker can send the push as it is.
   int itemCount = 0;
-  /// The farthest right (world x) and lowest (world y) any body of the subject got.
-  float reachX = 0, lowestY = 0;
+  /// The farthest right any body of the subject got (world x).
+  float reachX = 0;
   std::uint64_t itemsMet[kMaxItems / 64] = {};
   bool Met(int item) const { return item >= 0 && item < itemCount && (itemsMet[item / 64] >> (item % 64)) & 1u; }
   void SetMet(int item) {

@@ -53,10 +53,24 @@ TEST_F(ItemCoverageTest, AnExplosionMeetsTheSubjectInItsRadiusOrCarriesOnAChain)
   coverage.Exploded(1, {7, 8}, 5);  // 4 from the met explosion, 7 from the ball: the chain
   EXPECT_TRUE(coverage.met()[1]);
   coverage.Exploded(7, {0, 8}, 5);  // no such item: ignored
+  EXPECT_FALSE(coverage.met()[0]);
   // Something outside the level, or the level's plain ground, is no item.
   coverage.Touch(subject);
   coverage.Touch(level->Find("Ground"));
   EXPECT_EQ(coverage.met(), (std::vector<bool>{false, true, true}));
+}
+
+TEST_F(ItemCoverageTest, WhatLayInAMetExplosionIsMetWhereverItGoesOffLater) {
+  ItemCoverage coverage(*level, *subject, Named);
+  Step(1);
+  coverage.Exploded(1, {0, 6}, 5);  // the zone's explosion, 2 below the ball: met
+  ASSERT_TRUE(coverage.met()[1]);
+  coverage.Exploded(2, {60, 1}, 5);  // the far item (at 40, 1) lay outside it: not met
+  EXPECT_FALSE(coverage.met()[2]);
+  coverage.Exploded(1, {38, 3}, 5);  // the zone goes off again, now next to the far item...
+  coverage.Exploded(2, {70, 1}, 5);  // ...which, thrown away, goes off far from both
+  EXPECT_TRUE(coverage.met()[2]);
+  EXPECT_FALSE(coverage.met()[0]);
 }
 
 SimulatedPush Push(int coins, std::initializer_list<int> met, int items) {

@@ -192,11 +192,14 @@ def piston(name, pos, travel, seconds=1.5, cycled=True, delay=0.5, state="forwar
     return [block, mark]
 
 
-def floor_kicker(name, pos, width, force, tilt):
-    """A kicker as wide as a floor: it throws every part lying on it, once, a little below the
-    fracture so that the bones break where the throw ends."""
-    k = kicker(name, pos, force=force, kicks=1, spread=6, tilt=tilt, damage=(9, 12.5))
+def floor_kicker(name, pos, width, force, tilt, delay=0, kicks=1):
+    """A kicker as wide as a floor: it throws every part lying on it, `kicks` times (the first
+    `delay` seconds after something lands), a little below the fracture so that the bones break
+    where the throw ends."""
+    k = kicker(name, pos, force=force, kicks=kicks, spread=6, tilt=tilt, damage=(9, 12.5))
     k["override"]["Kicker"]["_findRadius"] = width / 2 + 0.5
+    if delay:
+        k["override"]["Kicker"]["_startDelay"] = delay
     k["override"]["BoxCollider"] = {"size": [width, 2.4]}
     return k
 
@@ -534,13 +537,15 @@ def level_ramps():
         ground("Landing", landing, RAMP_DARK, friction=0.4),
         ground("EndWall", rect(96, -20, 100, 24), STONE),
         kicker("PitKicker", (50.5, -3.4), force=16, kicks=1, spread=25),
-        *piston("Pusher1", (84, -0.4), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        *piston("Pusher2", (90, -1.2), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        zone("PusherZone", (82, 2), (10, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
+        # The pushers stand side by side where the landing flattens out, raised by one zone.
+        *piston("Pusher1", (78.55, -0.57), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        *piston("Pusher2", (77.5, -0.4), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        zone("PusherZone", (79, 2), (10, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
                                             call("Pusher2:MovingBlockRb", "StartMovingForward")], limit=1),
         zone("PitZone", (54, -1), (14, 4), [call("PitSpike:Spike", "StartSpike")], limit=1),
-        item("Spike", "PitSpike", (55, -3.4)),
-        *coins((30, 10), (50, 10), (56, 12), (75, 5)),
+        # At the foot of the landing's wall, where what falls short of the landing slides down.
+        item("Spike", "PitSpike", (60.8, -3.4)),
+        *coins((24, 10.7), (34, 5.4), (66, 3.7), (75, 2.4)),
         backdrop(camera, "#D5EAF5", "#E9F5FA", 0, seed=3, sun_at=(80, 28), clouds=6),
     ]
     return level("Ramps", top, camera, (10, 22, 90, 30), "#B8E2F2", children,
@@ -642,7 +647,7 @@ def level_platforms():
         shock("Shock1", (20, 2.2), damage=(13, 18)), shock("Shock2", (40, 2.2), damage=(13, 18)),
         shock("Shock3", (56, 2.2), damage=(13, 18)),
         *bomb_row("Mine", 10.5, 0.6, 18, spacing=3.3, force=36, damage=(9, 12.5)),
-        floor_kicker("FloorKicker", (38, 0.6), 56, force=130, tilt=85),
+        floor_kicker("FloorKicker", (38, 0.6), 56, force=170, tilt=80, kicks=2),
         *coins((20, 68), (36, 58), (52, 40), (30, 24), (84, 6)),
         backdrop(camera, "#7FC2B9", "#6AB0A6", 4, seed=7, sun_at=(84, 80), clouds=6),
     ]
@@ -662,19 +667,21 @@ def level_spike_pit():
         ground("RightWall", rect(70, -40, 74, 82), ROCK_DARK),
         box("Ledge1", (20, 30), (8, 0.8), PIT_LEDGE, angle=-8),
         box("Ledge2", (62, 22), (8, 0.8), PIT_LEDGE, angle=8),
-        key("Key", (30, 44), "Trapdoor:MovingBlockRb"), key("Key2", (36, 36), "Trapdoor:MovingBlockRb"),
+        # On the arc of the fall: either key opens the trapdoor to the shaft.
+        key("Key", (24, 46), "Trapdoor:MovingBlockRb"), key("Key2", (31, 26), "Trapdoor:MovingBlockRb"),
         *piston("Trapdoor", (51, -0.3), (-7.5, 0), seconds=0.4, cycled=False, state="stopped", scale=(0.8, 3.4),
                 angle=90),
         shock("Shock1", (51, -10), damage=(13, 18)), shock("Shock2", (51, -20), damage=(13, 18)),
         kicker("ShaftKicker", (51, -31.4), force=34, kicks=1, spread=10, damage=(13, 18)),
-        *[item("Spike", "Spike%d" % i, (10 + 3.4 * i, 0.6)) for i in range(1, 10)],
-        *[item("Spike", "Spike%d" % i, (57 + 3.4 * (i - 10), 0.6)) for i in range(10, 14)],
-        zone("SpikeZoneLeft", (27, 3), (38, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 10)],
+        # Spikes where the falls end: the figure's left of the trapdoor, the vehicles' right of it.
+        *[item("Spike", "Spike%d" % i, (31 + 1.7 * i, 0.6)) for i in range(1, 7)],
+        *[item("Spike", "Spike%d" % i, (57.5 + 1.7 * (i - 7), 0.6)) for i in range(7, 13)],
+        zone("SpikeZoneLeft", (37, 3), (12, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 7)],
              limit=1),
-        zone("SpikeZoneRight", (62, 3), (14, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(10, 14)],
+        zone("SpikeZoneRight", (62, 3), (14, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(7, 13)],
              limit=1),
         *bomb_row("ShaftBombs", 48.4, -31.4, 2, spacing=5.2, force=40, damage=(13, 18)),
-        *coins((16, 50), (30, 30), (62, 34), (51, -26), (40, 12)),
+        *coins((18, 58), (28, 36), (62, 34), (51, -26), (36, 10)),
         backdrop(camera, "#5B4B6E", "#50425F", 0, seed=8, clouds=0, stars=30),
     ]
     return level("Spike Pit", top, camera, (10, 46, 66, 66), "#4E3F5E", children,
@@ -700,7 +707,8 @@ def level_catapults():
         floor_kicker("Catapult7", (84, -11.4), 4, force=68, tilt=30),
         pinball("PinBall1", (34, 36), hits=2, force=24), pinball("PinBall2", (58, 28), hits=2, force=24),
         pinball("PinBall3", (70, 14), hits=2, force=24), pinball("PinBall4", (90, 20), hits=2, force=24),
-        *coins((18, 34), (46, 22), (70, -4), (90, 30)),
+        # Just above the kickers that throw most: the coins are taken on the way past.
+        *coins((25.5, 28.4), (44, 12.4), (47, 12.8), (84, -9.6)),
         backdrop(camera, "#F0C27A", "#E0AA5E", -12, seed=9, sun_at=(90, 56), sun_colour="#FFF4C0",
                  towers=((70, 8, 30), (82, 6, 38), (94, 7, 26)), tower_colour="#EBB56C", window="#F0C27A"),
     ]
@@ -725,7 +733,7 @@ def level_storm():
         *bomb_row("Chain", 68, 0.6, 14, spacing=1.5, force=44, damage=(9, 12.5)),
         *bomb_row("Stack", 24, 2.0, 6, spacing=1.5, force=44, damage=(9, 12.5)),
         box("Shelf", (27.75, 1.2), (9, 0.4), STONE),
-        *coins((16, 70), (36, 50), (60, 24), (80, 8)),
+        *coins((55, 2.6), (60, 2.4), (70, 2.2), (78, 2.2)),
         backdrop(camera, "#6F7B88", "#5F6A76", 2, seed=10, cloud_colour="#4B535ECC", clouds=8),
     ]
     return level("Storm", top, camera, (24, 50, 86, 80), "#7F8C99", children)
@@ -750,11 +758,12 @@ def level_tower():
         *piston("PistonC", (9.5, 46), (12, 0), seconds=0.35, delay=0.4, scale=(1.6, 1.4)),
         shooter("Bow1", (39.5, 100), angle=180, interval=(0.6, 1.0), speed=12),
         shooter("Bow2", (8.5, 60), angle=0, interval=(0.6, 1.0), speed=12),
-        # Either key opens the vault: the one on the way down, or the door's own at the foot of the tower.
-        key("Key", (33, 30), "VaultDoor/Door:MovingBlockRb"),
+        # Whatever falls to the foot of the tower opens the vault (so does the door's key), and the
+        # kicking floor, a moment later, throws it through the doorway into the bombs.
+        zone("VaultZone", (24, 6), (30, 6), [call("VaultDoor/Door:MovingBlockRb", "StartMovingForward")], limit=1),
         item("KeyDoor", "VaultDoor", (41, 2)),
-        *bomb_row("Vault", 48, 0.6, 16, spacing=1.7, force=30),
-        floor_kicker("VaultKicker", (24, 0.6), 30, force=150, tilt=70),
+        *bomb_row("Vault", 46, 0.6, 3, spacing=1.4, force=30),
+        floor_kicker("VaultKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9),
         *coins((24, 104), (30, 70), (14, 40), (70, 8)),
         backdrop(camera, "#93B5D6", "#7FA2C4", 4, seed=11, sun_at=(66, 112),
                  towers=((50, 5, 60), (62, 6, 80), (74, 4, 46), (-10, 5, 70))),
@@ -767,7 +776,7 @@ def level_abyss():
     """The deepest drop: bumpers and bows on the way down, a funnel into a shaft where kickers throw
     the figure from ledge to ledge against the walls, and a last kicker among bombs at the bottom."""
     top = 105
-    shaft_x, shaft_top, stages, spacing = 44, 50, 6, 6.5
+    shaft_x, shaft_top, stages, spacing = 44, 50, 8, 6.5
     shaft = kicker_shaft("Shaft", shaft_x, shaft_top, stages, force=170, spacing=spacing, colour=ROCK_DARK,
                          pad_colour=ROCK)
     floor = shaft_top - spacing * stages - 4
@@ -805,8 +814,8 @@ LEVELS = [
     ("07_Storm", level_storm),
     ("08_Gauntlet", level_gauntlet),
     ("09_Platforms", level_platforms),
-    ("10_Tower", level_tower),
-    ("11_Abyss", level_abyss),
+    ("10_Abyss", level_abyss),
+    ("11_Tower", level_tower),
 ]
 
 
