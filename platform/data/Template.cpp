@@ -107,8 +107,20 @@ class TemplateBuilder {
   static constexpr double kMaxWorldSize = 1e4;   // units (metres)
   static constexpr double kMinScale = 1e-4, kMaxScale = 1e4;
   static constexpr std::size_t kMaxVertices = 4096;
+  static constexpr double kMaxParticles = 100000;
 
   static void CheckPhysicalSize(const Component& c, const TypeInfo& type, DecodeContext& ctx) {
+    if (type.name == "ParticleSystem") {
+      // The pool is allocated whole at the first emission.
+      if (const FieldInfo* f = type.FindField("maxParticles"); f && f->encode) {
+        const Data d = f->encode(c);
+        PathScope at(ctx, "maxParticles");
+        if (d.isNumber() && (d.asNumber() < 0 || d.asNumber() > kMaxParticles))
+          ctx.Error(fmt::format("the ParticleSystem on {} may hold 0 to {} particles, not {}", c.object().Path(),
+                                kMaxParticles, d.ToJson()));
+      }
+      return;
+    }
     if (!type.name.ends_with("Collider")) return;
     const Vec3 s = c.object().transform().lossyScale();
     const double big = std::max(std::fabs(s.x), std::fabs(s.y)), small = std::min(std::fabs(s.x), std::fabs(s.y));

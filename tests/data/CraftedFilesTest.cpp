@@ -99,6 +99,18 @@ TEST_F(CraftedFilesTest, EachIsRefusedWithWhereAndWhy) {
          return TemplateError(Level("1", R"({"type": "EdgeCollider", "points": [)" + points + "]}"));
        },
        {"/children/0/components/0/points", "5000 points"}},
+      {"an effect asked for two billion particles",
+       [] {
+         return TemplateError(R"({"name": "X", "children": [{"name": "Glint", "components": [{"type": "ParticleSystem"}]}],)"
+                              R"( "components": [{"type": "Button", "onClick": [{"target": "Glint:ParticleSystem",)"
+                              R"( "op": "Emit", "arg": 2000000000}]}]})");
+       },
+       {"Levels/Crafted: /components/0/onClick/0/arg", "Emit takes a count of 0 to 100000"}},
+      {"an effect with a pool of two billion particles",
+       [] {
+         return TemplateError(Level("1", R"({"type": "ParticleSystem", "maxParticles": 2000000000})"));
+       },
+       {"/children/0/components/0/maxParticles", "0 to 100000 particles"}},
       {"a number beyond double's range in the analytics file",
        [] {
          std::istringstream lines("{\"event\": \"buy_level\", \"params\": {\"coins\": 1e999}}\n{\"event\": \"ok\"}\n");
