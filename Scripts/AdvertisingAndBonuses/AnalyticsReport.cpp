@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -31,6 +32,12 @@ AnalyticsReport::Counts AnalyticsReport::Count(std::istream& lines) {
 std::string AnalyticsReport::DefaultFile() { return Paths::DataDir() + "/analytics.jsonl"; }
 
 int AnalyticsReport::Print(const std::string& file, std::FILE* out) {
+  // Only a regular file: a FIFO would block the report forever in open.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    fmt::print(stderr, "hurtle: the analytics file {} is not a regular file\n", file);
+    return 1;
+  }
   std::ifstream in(file);
   if (!in) {
     fmt::print(stderr, "hurtle: cannot read the analytics file {}\n", file);

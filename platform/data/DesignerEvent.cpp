@@ -1,9 +1,15 @@
 #include "platform/data/DesignerEvent.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/Log.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace hurtle {
+
+namespace {
+constexpr int kMaxCount = 100000;
+}  // namespace
 
 void DesignerEvent::Invoke() const {
   // A call may change this event's owner (or destroy it); work on a copy of the list.
@@ -74,6 +80,9 @@ void FieldCodec<DesignerEvent>::Decode(const Data& d, DesignerEvent& v, DecodeCo
       PathScope a(ctx, "arg");
       if (info->takesArgument && arg.isNull()) ctx.Error("operation " + info->name + " needs an argument (" + info->argumentType + ")");
       else info->check(arg, ctx);
+      // A count the engine would loop over or allocate for: far beyond any designer's need.
+      if (info->name == "Emit" && arg.isNumber() && (arg.asNumber() < 0 || arg.asNumber() > kMaxCount))
+        ctx.Error(fmt::format("Emit takes a count of 0 to {}, not {}", kMaxCount, arg.ToJson()));
     }
     calls.push_back({c, op->asString(), std::move(arg), info, ctx.root()});
   }

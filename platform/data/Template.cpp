@@ -1,11 +1,17 @@
 #include "platform/data/Template.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TypeRegistry.h"
 
@@ -87,6 +93,7 @@ class TemplateBuilder {
       for (auto& p : job.path) job.ctx->Push(p);
       for (const TypeInfo* t = job.type; t; t = t->base)
         if (t->check) t->check(*job.component, *job.ctx);
+      CheckPhysicalSize(*job.component, *job.type, *job.ctx);
       for (std::size_t i = 0; i < job.path.size(); ++i) job.ctx->Pop();
     }
     jobs_.clear();
@@ -95,6 +102,70 @@ class TemplateBuilder {
   std::vector<std::unique_ptr<DecodeContext>> nestedContexts;
 
  private:
+  // What the physics engine can take, checked on every collider with its object's world scale: a
+  // shape far larger or smaller than these, or with a size of 0 or less, trips its assertions.
+  static constexpr double kMaxWorldSize = 1e4;   // units (metres)
+  static constexpr double kMinScale = 1e-4, kMaxScale = 1e4;
+  static constexpr std::size_t kMaxVertices = 4096;
+  static constexpr double kMaxParticles = 100000;
+
+  static void CheckPhysicalSize(const Component& c, const TypeInfo& type, DecodeContext& ctx) {
+    if (type.name == "ParticleSystem") {
+      // The pool is allocated whole at the first emission.
+      if (const FieldInfo* f = type.FindField("maxParticles"); f && f->encode) {
+        const Data d = f->encode(c);
+        PathScope at(ctx, "maxParticles");
+        if (d.isNumber() && (d.asNumber() < 0 || d.asNumber() > kMaxParticles))
+          ctx.Error(fmt::format("the ParticleSystem on {} may hold 0 to {} particles, not {}", c.object().Path(),
+                                kMaxParticles, d.ToJson()));
+      }
+      return;
+    }
+    if (!type.name.ends_with("Collider")) return;
+    const Vec3 s = c.object().transform().lossyScale();
+    const double big = std::max(std::fabs(s.x), std::fabs(s.y)), small = std::min(std::fabs(s.x), std::fabs(s.y));
+    const std::string where = "the " + type.name + " on " + c.object().Path();
+    if (!std::isfinite(s.x) || !std::isfinite(s.y) || big > kMaxScale || small < kMinScale) {
+      ctx.Error(fmt::format("{} has a world scale of ({}, {}); the physics takes {} to {}", where, s.x, s.y, kMinScale,
+                            kMaxScale));
+      return;
+    }
+    auto sizeOf = [&](const char* field, auto check) {
+      const FieldInfo* f = type.FindField(field);
+      for (const TypeInfo* t = type.base; !f && t; t = t->base) f = t->FindField(field);
+      if (!f || !f->encode) return;
+      PathScope at(ctx, field);
+      check(f->encode(c));
+    };
+    auto length = [&](const char* what, double v) {
+      if (!(v > 0)) ctx.Error(fmt::format("{}: the {} must be more than 0, not {}", where, what, v));
+      else if (v * big > kMaxWorldSize)
+        ctx.Error(fmt::format("{}: a {} of {} at a scale of {} is {} units, more than the {} the physics takes", where,
+                              what, v, big, v * big, kMaxWorldSize));
+    };
+    sizeOf("radius", [&](const Data& d) {
+      if (d.isNumber()) length("radius", d.asNumber());
+    });
+    sizeOf("size", [&](const Data& d) {
+      if (d.isArray())
+        for (const Data& e : d.elements())
+          if (e.isNumber()) length("size", e.asNumber());
+    });
+    auto vertices = [&](const Data& d) {
+      std::size_t n = 0;
+      for (const Data& e : d.elements()) n += e.isArray() && !e.elements().empty() && e.elements()[0].isArray()
+                                                  ? e.elements().size()
+                                                  : 1;
+      if (n > kMaxVertices) ctx.Error(fmt::format("{} has {} points, more than the {} it may have", where, n, kMaxVertices));
+    };
+    sizeOf("points", [&](const Data& d) {
+      if (d.isArray()) vertices(d);
+    });
+    sizeOf("paths", [&](const Data& d) {
+      if (d.isArray()) vertices(d);
+    });
+  }
+
   static std::vector<std::string> SplitPath(const std::string& p) {
     std::vector<std::string> out;
     std::stringstream ss(p);

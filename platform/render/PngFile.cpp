@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <system_error>
 #include <filesystem>
@@ -38,6 +42,40 @@ bool PngFile::Write(const std::string& path, int width, int height, int channels
   if (ec) {
     error = "writing " + path + " failed: " + ec.message();
     std::remove(partial.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool PngFile::CheckBeforeDecoding(const std::string& path, std::string& error) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = path + ": not a regular file";
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    error = path + ": cannot be opened";
+    return false;
+  }
+  // The 8-byte signature, then the IHDR chunk: length, "IHDR", width and height (big-endian).
+  unsigned char head[24] = {};
+  const std::size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (n != sizeof head || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+    error = path + ": not a PNG file";
+    return false;
+  }
+  auto be32 = [](const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  };
+  const std::uint32_t width = be32(head + 16), height = be32(head + 20);
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
+      std::uint64_t{width} * height > kMaxPixels) {
+    error = fmt::format("{}: a picture of {} x {} pixels is larger than the game takes (at most {} a side and {} "
+                        "pixels)",
+                        path, width, height, kMaxSide, kMaxPixels);
     return false;
   }
   return true;

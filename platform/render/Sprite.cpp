@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/core/Paths.h"
+#include "platform/render/PngFile.h"
 
 namespace hurtle {
 
@@ -42,6 +43,10 @@ std::shared_ptr<const Sprite> Sprite::Load(std::string_view name, std::string& e
     return nullptr;
   }
   const std::string file = Paths::AssetsDir() + "/sprites/" + std::string(name) + ".png";
+  if (!PngFile::CheckBeforeDecoding(file, error)) {
+    error = fmt::format("sprite {}: {}", name, error);
+    return nullptr;
+  }
   SDL_Surface* raw = IMG_Load(file.c_str());
   if (!raw) {
     error = fmt::format("sprite {}: cannot read {}: {}", name, file, IMG_GetError());

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -400,11 +401,127 @@ void FillUpAndRecover(Disk& disk, const fs::path& folder, Report& report) {
   }
 }
 
+// Purchases on a disk that fills up, in a game that is killed at a random moment: while they are held
+// in memory, while a little room comes back, and after the disk is freed. Each purchase is one batch
+// (the level, its counters and its price). The file a kill leaves is sound and holds exactly the
+// purchases up to the last one that landed, or one more batch (in flight at the kill) with every
+// held one before it: never some of a purchase, never a purchase without its price, never a held one
+// without the ones held before it.
+void KillDuringHeldWrites(Disk& disk, const fs::path& folder, Report& report) {
+  fs::create_directories(folder);
+  std::string why;
+  if (!disk.Prepare(folder, why)) return report.Skip(why);
+  constexpr int kItems = 14, kStart = 100000, kTrials = 40;
+  std::mt19937 random(20270105);
+  int heldReports = 0, killedWhileHeld = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    const fs::path file = folder / fmt::format("trial{}.sqlite", trial);
+    int fds[2];
+    if (pipe(fds) != 0) return report.Fail("pipe failed");
+    const pid_t game = fork();
+    if (game == 0) {
+      close(fds[0]);
+      hurtle::Log::SetStderr(false);
+      auto store = SettingsStore::Open(file.string());
+      store->SetInt("PlayerCoins", kStart);
+      std::string fillWhy;
+      if (store->lastWriteFailed() || !disk.Fill(fillWhy)) _exit(3);
+      for (int i = 1; i <= kItems; ++i) {
+        if (i == 5) disk.GiveBack(2 * 1024);  // far less than the held purchases need
+        if (i == 10) disk.Free();
+        {
+          SettingsStore::Batch purchase(*store);
+          store->SetInt("WasFirstBuy", 1);
+          store->SetInt(fmt::format("Level{}_sold", i), 1);
+          store->SetInt("BoughtLevelsAmount", store->GetInt("BoughtLevelsAmount") + 1);
+          // Large values, so that the held purchases need more room than comes back.
+          store->SetString(fmt::format("Receipt{}", i), std::string(3000, static_cast<char>('a' + i)));
+          store->SetInt("PlayerCoins", store->GetInt("PlayerCoins") - 100 * i);
+        }
+        const char landed = store->lastWriteFailed() ? 'H' : 'L';
+        if (write(fds[1], &landed, 1) != 1) _exit(4);
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    const int killAfter = std::uniform_int_distribution<int>(0, kItems)(random);
+    const int delayUs = std::uniform_int_distribution<int>(0, 300)(random);
+    int reports = 0, lastLanded = 0;
+    bool anyHeld = false;
+    char c = 0;
+    if (killAfter == 0) kill(game, SIGKILL);
+    while (read(fds[0], &c, 1) == 1) {
+      ++reports;
+      if (c == 'L') lastLanded = reports;
+      else anyHeld = true;
+      if (reports == killAfter) {
+        usleep(static_cast<useconds_t>(delayUs));
+        kill(game, SIGKILL);
+      }
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(game, &status, 0);
+    disk.Free();  // the filler the game made (a real disk), for the next trial
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+      return report.Fail(fmt::format("trial {}: the game stopped with {} before the kill", trial, WEXITSTATUS(status)));
+    heldReports += anyHeld;
+    killedWhileHeld += WIFSIGNALED(status) && reports > lastLanded;
+
+    if (!fs::exists(file)) continue;  // killed before the store made its file: nothing was written
+    std::string integrity;
+    const auto inFile = FileEntries(file, integrity);
+    const std::string where = fmt::format("trial {} killed after {} purchases (+{} us), {} landed", trial, killAfter,
+                                          delayUs, lastLanded);
+    if (integrity != "ok") return report.Fail(where + ": integrity check " + integrity);
+    int owned = 0;
+    long paid = 0;
+    for (int i = 1; i <= kItems; ++i) {
+      const bool has = inFile.count(fmt::format("Level{}_sold", i)) > 0;
+      if (has && owned != i - 1) return report.Fail(where + ": a later purchase is in the file without an earlier one");
+      if (has) {
+        ++owned;
+        paid += 100 * i;
+        if (!inFile.count(fmt::format("Receipt{}", i))) report.Fail(where + ": part of a purchase is missing");
+      }
+    }
+    if (owned != lastLanded && owned != reports + 1)
+      report.Fail(fmt::format("{}: {} purchases in the file, neither the {} that landed nor all {} of the one in flight",
+                              where, owned, lastLanded, reports + 1));
+    if (inFile.count("PlayerCoins") && inFile.at("PlayerCoins") != "i:" + std::to_string(kStart - paid))
+      report.Fail(where + ": the balance " + inFile.at("PlayerCoins") + " does not pay for the " + std::to_string(owned) +
+                  " levels owned");
+    const std::string counter = inFile.count("BoughtLevelsAmount") ? inFile.at("BoughtLevelsAmount") : "i:0";
+    if (counter != "i:" + std::to_string(owned)) report.Fail(where + ": the counter is " + counter);
+    for (const char* suffix : {"", "-wal", "-shm", ".backup"}) fs::remove(file.string() + suffix);
+  }
+  if (killedWhileHeld == 0) report.Fail("no game was killed while purchases were held");
+  std::printf("full disk: %d trials, %d with purchases held, %d killed while they were held\n", kTrials, heldReports,
+              killedWhileHeld);
+  std::fflush(stdout);
+}
+
 TEST(StoreFullDiskTest, TmpfsThatFillsUp) {
   TempDir base("full");
   InChild([&](Report& report) {
     Tmpfs disk;
     FillUpAndRecover(disk, base.path() / "disk", report);
+  });
+}
+
+TEST(StoreFullDiskTest, KilledDuringHeldPurchasesOnATmpfs) {
+  TempDir base("fullkill");
+  InChild([&](Report& report) {
+    Tmpfs disk;
+    KillDuringHeldWrites(disk, base.path() / "disk", report);
+  });
+}
+
+TEST(StoreFullDiskTest, KilledDuringHeldPurchasesOnAFileLayerThatReportsAFullDisk) {
+  TempDir base("fullkill");
+  InChild([&](Report& report) {
+    FullVfs disk;
+    KillDuringHeldWrites(disk, base.path() / "disk", report);
   });
 }
 
