@@ -22,7 +22,7 @@ void InternetAccess::OnStart() {
   // offline device is still reported as having no connection, which is true with or without addresses.
   const bool anyAddress = std::any_of(uris.begin(), uris.end(), [](const std::string& u) { return WebAddress::IsHttp(u); });
   if (!anyAddress && Services::Network().Current() != NetworkReachability::NotReachable) {
-    Log::Info("[InternetAccess] - no addresses configured (setting {}): the connection was not checked",
+    Log::Info("[InternetAccess] - no http or https addresses configured (setting {}): the connection was not checked",
               GameServiceSettings::kInternetAddresses);
     return;
   }
