@@ -22,5 +22,10 @@ class DeviceHint : public hurtle::Component {
 
   static void Register(hurtle::TypeRegistry& r);
   void OnFrame() override;
-  void OnEnable() override { OnFrame(); }
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool _launched = false;  ///< a push is under way: launched and not yet restarted
+  int _launchListener = -1;
 };

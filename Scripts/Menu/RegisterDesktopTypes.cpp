@@ -1,6 +1,7 @@
 #include "Scripts/Menu/RegisterDesktopTypes.h"
 
 #include "Scripts/Controls/DeviceHint.h"
+#include "Scripts/Controls/StepAside.h"
 #include "Scripts/Menu/DesktopKeys.h"
 #include "Scripts/Menu/FocusPause.h"
 #include "Scripts/Menu/QuickRestart.h"
@@ -13,6 +14,7 @@ void RegisterDesktopTypes(hurtle::TypeRegistry& r) {
   FocusPause::Register(r);
   DesktopKeys::Register(r);
   DeviceHint::Register(r);
+  StepAside::Register(r);
   QuickRestart::Register(r);
   SwitchLook::Register(r);
   SaveNotice::Register(r);

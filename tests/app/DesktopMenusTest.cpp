@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Navigation.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
@@ -128,6 +129,34 @@ TEST_F(DesktopMenus, AClickOutOfReachSaysHowManyCoinsAreMissing) {
   EXPECT_EQ(Ok("text Canvases/Notice/Box/Text")["text"], "You need 300 more coins");
   Ok("seconds 5");
   EXPECT_FALSE(Active("Canvases/Notice/Box"));
+}
+
+TEST_F(DesktopMenus, TheDrivingHintAndButtonsStepAsideDuringAPushAndComeBackAfter) {
+  std::string error;
+  ASSERT_TRUE(session->Choose(0, 2, 0, false, error)) << error;  // the buggy: on-screen buttons
+  Ok("frames 2");
+  const std::string v = "Canvases/VehicleButtons/";
+  ASSERT_TRUE(Active(v + "Forward"));
+  auto& hint = *session->host().scene().Find(v + "Hint")->GetComponent<TextLabel>();
+  auto& forward = *session->host().scene().Find(v + "Forward")->GetComponent<Graphic>();
+  const float alpha = forward.color.a;
+  EXPECT_TRUE(hint.enabled());
+  EXPECT_EQ(hint.text, "Arrow keys or A/D drive, W/S tilt; the first press starts");
+  // With a controller plugged in the hint speaks of its d-pad and stick.
+  session->host().input().InjectControllerAdded(7);
+  Ok("frames 1");
+  EXPECT_EQ(hint.text, "D-pad or left stick to drive and tilt; the first press starts");
+
+  Ok("key down Right");
+  Ok("frames 10");
+  EXPECT_FALSE(hint.enabled());
+  EXPECT_LT(forward.color.a, alpha * 0.5f);
+  Ok("key up Right");
+  ASSERT_EQ(Ok("wait active Canvases/StatisticMenu 30")["timedOut"], false);
+  Ok("click Canvases/StatisticMenu/Panel/CloseButton");
+  Ok("frames 3");
+  EXPECT_TRUE(hint.enabled());
+  EXPECT_FLOAT_EQ(forward.color.a, alpha);
 }
 
 }  // namespace

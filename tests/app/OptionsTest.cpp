@@ -82,6 +82,13 @@ TEST(OptionsTest, WindowModeAndTheStartUpReport) {
     EXPECT_EQ(o.fullscreen, c.fullscreen) << c.line;
     EXPECT_EQ(o.startupReport, c.report) << c.line;
   }
+  // The window's size, for the game and the driver's window.
+  for (const char* line : {"--window-size 800x600", "--drive --window --window-size 800x600"}) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(Split(line), o, error)) << line << ": " << error;
+    EXPECT_EQ(o.windowSize, std::pair(800, 600)) << line;
+  }
 }
 
 TEST(OptionsTest, ALevelPictureTakesAScale) {
@@ -126,6 +133,12 @@ TEST(OptionsTest, BadLinesSayWhatIsWrong) {
       {"--campaign", "--campaign belong to hurtle simulate"},
       {"simulate --campaign --level 2", "--campaign plays every level, vehicle and pose itself"},
       {"--drive --bogus", "unknown option \"--bogus\""},
+      {"--window-size 800", "--window-size takes WIDTHxHEIGHT in pixels"},
+      {"--window-size 800x", "--window-size takes WIDTHxHEIGHT"},
+      {"--window-size 100x100", "--window-size takes WIDTHxHEIGHT"},
+      {"--window-size -800x600", "--window-size takes WIDTHxHEIGHT"},
+      {"--drive --window-size 800x600", "--window-size goes with the window game or with --drive --window"},
+      {"--headless --window-size 800x600", "--window-size goes with"},
       {"--startup-report --headless", "--startup-report measures the window game"},
       {"--startup-report --drive", "--startup-report measures the window game"},
       {"--startup-report --check-assets", "--startup-report measures the window game"},

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Navigation.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
@@ -174,6 +176,58 @@ TEST(EventSystem, RotatedAndScaledElementsAreHitWhereTheyAreDrawn) {
   EXPECT_EQ(h.events->RaycastTop(h.scene, kCentre + Vec2{50, 150}), bar);
   h.Frame();
   ExpectRgb(h.AtScreen(kCentre + Vec2{50, 150}), 255, 255, 255);
+}
+
+// A window (a canvas with a backdrop over the whole screen) is worked with the keys: the first
+// arrow shows a ring around its first button, arrows move it, Enter clicks, Escape presses the
+// button marked cancel; with no window the keys stay with the game.
+TEST(Navigation, KeysWorkTheTopWindowWithAVisibleFocus) {
+  UiHarness h;
+  auto key = [&](const char* name) {
+    h.input->InjectKey(Input::ScancodeFromName(name), true);
+    h.Frame();
+    h.input->InjectKey(Input::ScancodeFromName(name), false);
+    h.Frame();
+  };
+  Navigation* nav = h.scene.GetService<Navigation>();
+  ASSERT_NE(nav, nullptr);
+  int yes = 0, no = 0, game = 0;
+  nav->onCancelWithoutWindow = [&](Canvas*) { ++game; };
+  Image* backdrop = h.AddImage(&h.canvas->object(), "Backdrop", {0, 0}, {0, 0}, {0, 0, 0, 1});
+  backdrop->rect()->anchorMin = {0, 0};
+  backdrop->rect()->anchorMax = {1, 1};
+  Button* left = h.AddImage(&h.canvas->object(), "Yes", {-200, 0}, {200, 100})->object().AddComponent<Button>();
+  Button* right = h.AddImage(&h.canvas->object(), "No", {200, 0}, {200, 100})->object().AddComponent<Button>();
+  right->cancel = true;
+  left->clicked.Add([&] { ++yes; });
+  right->clicked.Add([&] { ++no; });
+  h.Frame();
+  EXPECT_EQ(nav->focused(), nullptr);
+  ExpectRgb(h.AtScreen(kCentre + Vec2{-200 - 100 - 6, 0}), 0, 0, 0);  // no ring yet
+
+  key("Right");
+  EXPECT_EQ(nav->focused(), left);
+  const Rgba ring = h.AtScreen(kCentre + Vec2{-200 - 100 - 6, 0});  // just outside the button
+  EXPECT_GT(ring.r, 200);
+  EXPECT_GT(ring.g, 150);
+  key("Right");
+  EXPECT_EQ(nav->focused(), right);
+  key("Left");
+  key("Return");
+  EXPECT_EQ(yes, 1);
+  key("Escape");
+  EXPECT_EQ(no, 1);
+  EXPECT_EQ(game, 0);
+
+  // Without the backdrop this is no window: arrows do nothing, Escape goes to the game.
+  backdrop->object().SetActive(false);
+  h.Frame();
+  key("Right");
+  key("Return");
+  EXPECT_EQ(yes, 1);
+  key("Escape");
+  EXPECT_EQ(no, 1);
+  EXPECT_EQ(game, 1);
 }
 
 TEST(ToggleTest, ClickFlipsItAndNotifiesWithTheNewValue) {

@@ -192,5 +192,46 @@ TEST(CanvasLayout, LaterCanvasesAndLaterSiblingsDrawOnTop) {
   ExpectRgb(h.AtScreen(kCentre + Vec2{-80, 0}), 0, 0, 255);
 }
 
+// A canvas inside another (a question over a list) has the root's scale once, is placed by its
+// rectangle, and draws and takes the pointer in its own order, above canvases between the two.
+TEST(CanvasLayout, ANestedCanvasIsScaledOnceAndLayeredByItsOwnOrder) {
+  UiHarness h(1280, 720);
+  Canvas* list = h.canvas;  // order 0
+  h.AddImage(&list->object(), "Card", {-300, 0}, {200, 200}, Color::Red());
+  Canvas* bar = h.AddCanvas(20);
+  h.AddImage(&bar->object(), "Bar", {300, 0}, {200, 200}, Color::Green());
+  auto* nestedRect = h.AddRect(&list->object(), "Question", {0, 0}, {0, 0});
+  nestedRect->anchorMin = {0, 0};
+  nestedRect->anchorMax = {1, 1};
+  Canvas* question = nestedRect->object().AddComponent<Canvas>();
+  question->sortingOrder = 25;
+  Image* backdrop = h.AddImage(&question->object(), "Backdrop", {0, 0}, {0, 0}, {0, 0, 1, 1});
+  backdrop->rect()->anchorMin = {0, 0};
+  backdrop->rect()->anchorMax = {1, 1};
+  UiRect* dialog = h.AddRect(&question->object(), "Dialog", {0, 0}, {600, 300});
+  h.Frame();
+
+  EXPECT_TRUE(question->isNested());
+  EXPECT_NEAR(question->scaleFactor(), 2.f / 3.f, 1e-4f);
+  const Vec2 lo = dialog->transform().TransformPoint(dialog->rectMin());
+  const Vec2 hi = dialog->transform().TransformPoint(dialog->rectMax());
+  EXPECT_NEAR(hi.x - lo.x, 400, 0.05f);  // 600 reference pixels at 2/3, not at 4/9
+  EXPECT_NEAR(hi.y - lo.y, 200, 0.05f);
+  // The backdrop covers the card below it and the bar of order 20 between the two.
+  ExpectRgb(h.AtScreen({640 - 200, 360}), 0, 0, 255);
+  ExpectRgb(h.AtScreen({640 + 200, 360}), 0, 0, 255);
+  ExpectRgb(h.AtScreen({2, 2}), 0, 0, 255);
+  ExpectRgb(h.AtScreen({1277, 717}), 0, 0, 255);
+  EXPECT_EQ(h.events->RaycastTop(h.scene, {640 + 200, 360}), backdrop);
+  EXPECT_EQ(h.events->RaycastTop(h.scene, {640 - 200, 360}), backdrop);
+
+  // Hidden, it gives both back.
+  question->object().SetActive(false);
+  h.Frame();
+  ExpectRgb(h.AtScreen({640 - 200, 360}), 255, 0, 0);
+  ExpectRgb(h.AtScreen({640 + 200, 360}), 0, 255, 0);
+  EXPECT_NE(h.events->RaycastTop(h.scene, {640 + 200, 360}), backdrop);
+}
+
 }  // namespace
 }  // namespace hurtle

@@ -348,7 +348,7 @@ def vehicle_buttons():
         hold("TurnLeft", "VehicleTurnLeftButton", ["Up", "W"], (1, 0), (-190, 580), 90, "\u2191 / W"),
         hold("TurnRight", "VehicleTurnRightButton", ["Down", "S"], (1, 0), (-190, 300), -90, "\u2193 / S"),
     ]
-    hint = obj("Hint", [rect((0.5, 0), (0, 230), (1100, 60)),
+    hint = obj("Hint", [rect((0.5, 1), (0, -200), (1100, 60)),
                         label("Arrow keys or A/D drive, W/S tilt; the first press starts", 34, "#FFFFFFD0", wrap=False),
                         device_hint("Arrow keys or A/D drive, W/S tilt; the first press starts",
                                     "D-pad or left stick to drive and tilt; the first press starts")])
@@ -356,7 +356,8 @@ def vehicle_buttons():
         "type": "VehicleCanvas", "vehicleBackButton": V + "Back:VehicleBackButton",
         "vehicleForwardButton": V + "Forward:VehicleForwardButton",
         "vehicleTurnLeftButton": V + "TurnLeft:VehicleTurnLeftButton",
-        "vehicleTurnRightButton": V + "TurnRight:VehicleTurnRightButton", "aboveText": V + "Hint"}])
+        "vehicleTurnRightButton": V + "TurnRight:VehicleTurnRightButton", "aboveText": V + "Hint"},
+        {"type": "StepAside", "launchedAlpha": 0.35}])
 
 
 def joystick():
