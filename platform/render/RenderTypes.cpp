@@ -28,6 +28,13 @@ void RegisterRenderTypes(TypeRegistry& r) {
       .Field("orthographicSize", &FollowCamera::orthographicSize)
       .Field("confinerObject", &FollowCamera::confinerObject)
       .Field("confinerPoints", &FollowCamera::confinerPoints)
+      .Field("margin", &FollowCamera::margin)
+      .Field("closeZoom", &FollowCamera::closeZoom)
+      .Field("wideZoom", &FollowCamera::wideZoom)
+      .Field("wideSpeed", &FollowCamera::wideSpeed)
+      .Field("lookAheadTime", &FollowCamera::lookAheadTime)
+      .Field("lookAhead", &FollowCamera::lookAhead)
+      .Field("zoomDamping", &FollowCamera::zoomDamping)
       .Operation("InvalidateCache", &FollowCamera::InvalidateCache)
       .Operation("SnapToTarget", &FollowCamera::SnapToTarget);
 

@@ -109,15 +109,20 @@ def bottom_controls():
 
 
 def fire_canvas():
-    bar = obj("RadialFillBar", [rect((0.5, 0.5), (0, 0), (120, 120)),
-                                image("#E75B5B", raycast=False, imageType="Filled", fillMethod="Radial360", fillAmount=0)])
+    # The charge ring swings between scale 3 and about 3.44 while it fills (a long hold drifts a
+    # little further); at 3.6 its outer edge meets the button's 120 × 120 box, so it never leaves it.
+    ring = round(120 / 3.6, 2)
+    bar = obj("RadialFillBar", [rect((0.5, 0.5), (0, 0), (ring, ring)),
+                                image("#E75B5B", raycast=False, imageType="Filled", fillMethod="Radial360", fillAmount=0,
+                                      fillOrigin=2)])
     fire = obj("FireButton", [rect((1, 0), (-200, 200), (120, 120)), image("#FFFFFF00"),
                               {"type": "Button"},
                               {"type": "FireButton", "_gameManager": "/GameManager:GameManager",
                                "_textOnFireButton": "/Canvases/Fire/FireButton/Caption:TextLabel",
                                "_aboveFireText": "/Canvases/Fire/Hint",
                                "_radialFillBar": "/Canvases/Fire/FireButton/RadialFillBar"}],
-               [obj("Ring", [rect((0.5, 0.5), (0, 0), (132, 132)), image("#00000060", raycast=False), icon("Circle")]),
+               [obj("Ring", [rect((0.5, 0.5), (0, 0), (120, 120)), image("#00000070", raycast=False), icon("Circle")]),
+                obj("Face", [rect((0.5, 0.5), (0, 0), (72, 72)), image("#FFFFFF26", raycast=False), icon("Circle")]),
                 bar,
                 obj("Caption", [rect((0.5, 0.5), (0, 0), (120, 60)), label("Start", 26)])])
     fire["scale"] = [2.5, 2.5, 1]
@@ -390,7 +395,10 @@ def main():
         game_manager,
         {"name": "Main Camera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographicSize": 8, "backgroundColor": "#9FD3F0"}]},
-        {"name": "FollowCamera", "components": [{"type": "FollowCamera", "xDamping": 0.6, "yDamping": 0.8, "orthographicSize": 8}]},
+        {"name": "FollowCamera", "components": [{"type": "FollowCamera", "xDamping": 0.6, "yDamping": 0.8, "orthographicSize": 8,
+                                                "margin": 0.28, "closeZoom": 0.55, "wideZoom": 1.1, "wideSpeed": 22,
+                                                "lookAheadTime": 0.3, "lookAhead": 0.35, "zoomDamping": 0.9},
+                                               {"type": "CameraFraming", "_resultsPanel": "/Canvases/StatisticMenu/Panel"}]},
         {"name": "AudioManager", "components": [{"type": "AudioManager", "sounds": sound_list()}]},
         {"name": "Canvases", "children": canvases},
         ads_object(),
