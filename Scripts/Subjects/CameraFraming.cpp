@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "Scripts/GameManager.h"
+#include "Scripts/Menu/Preferences.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraShake.h"
 #include "platform/render/FollowCamera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiRect.h"
@@ -31,6 +33,18 @@ float CameraFraming::ResultsAnchor() const {
   // A strip narrower than a sixth of the screen cannot show the figure; leave it centred then.
   if (freeLeft < 1.f / 6.f) return 0;
   return freeLeft - 1.f;  // the middle of the free strip
+}
+
+void CameraFraming::OnEnable() {
+  FollowShakePreference();
+  _preferencesListener = Preferences::OnChanged.Add([this] { FollowShakePreference(); });
+}
+
+void CameraFraming::OnDisable() { Preferences::OnChanged.Remove(_preferencesListener); }
+
+void CameraFraming::FollowShakePreference() {
+  if (Camera* main = Camera::Main(scene()))
+    if (auto* shake = main->GetComponent<CameraShake>()) shake->SetEnabled(Preferences::screenShake());
 }
 
 void CameraFraming::OnFrame() {

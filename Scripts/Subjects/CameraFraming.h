@@ -3,7 +3,9 @@
 /// launch and once it has come to rest the player may look around (mouse wheel to zoom, a drag
 /// on the world or the controller's right stick to pan); during the push the camera is the
 /// game's alone. While the results window is open the resting figure is framed beside it, on
-/// the free side of the screen.
+/// the free side of the screen. It also switches the main camera's shake as the player's
+/// preference says.
+#include "platform/core/Callback.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -25,9 +27,13 @@ class CameraFraming : public hurtle::Component {
   float ResultsAnchor() const;
 
   static void Register(hurtle::TypeRegistry& r);
+  void OnEnable() override;
+  void OnDisable() override;
   void OnFrame() override;
 
  private:
+  void FollowShakePreference();
+  hurtle::CallbackId _preferencesListener = 0;
   bool lookAllowed_ = false;
   bool dragging_ = false;
   hurtle::Vec2 dragFrom_;

@@ -394,7 +394,9 @@ def main():
     scene = {"scene": True, "name": "Game", "children": [
         game_manager,
         {"name": "Main Camera", "position": [0, 0, -10],
-         "components": [{"type": "Camera", "orthographicSize": 8, "backgroundColor": "#9FD3F0"}]},
+         "components": [{"type": "Camera", "orthographicSize": 8, "backgroundColor": "#9FD3F0"},
+                        {"type": "CameraShake", "maxOffset": 0.022, "decay": 1.6, "frequency": 17},
+                        {"type": "Vignette", "color": "#0A0D20C0", "fullAt": 0.2, "damping": 0.15}]},
         {"name": "FollowCamera", "components": [{"type": "FollowCamera", "xDamping": 0.6, "yDamping": 0.8, "orthographicSize": 8,
                                                 "margin": 0.28, "closeZoom": 0.55, "wideZoom": 1.1, "wideSpeed": 22,
                                                 "lookAheadTime": 0.3, "lookAhead": 0.35, "zoomDamping": 0.9},
