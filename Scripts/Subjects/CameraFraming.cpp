@@ -4,8 +4,10 @@
 
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/Preferences.h"
+#include "Scripts/Subjects/SubjectPusher.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraShake.h"
 #include "platform/render/FollowCamera.h"
@@ -35,6 +37,24 @@ float CameraFraming::ResultsAnchor() const {
   return freeLeft - 1.f;  // the middle of the free strip
 }
 
+float CameraFraming::FigureAnchor(float anchor) const {
+  // The camera follows the head; the figure's middle is what should sit in the free strip.
+  GameManager* gm = GameManager::instance.get();
+  const SubjectPusher* pusher = gm ? gm->subjectPusher.get() : nullptr;
+  const Camera* main = Camera::Main(scene());
+  if (anchor == 0 || !pusher || !pusher->_headTransform || !main) return anchor;
+  Vec2 sum;
+  int n = 0;
+  for (const auto& part : pusher->ragdollParts)
+    if (const RigidBody* body = part.get()) {
+      sum += body->transform().position().xy();
+      ++n;
+    }
+  if (n == 0) return anchor;
+  const float headToMiddle = sum.x / static_cast<float>(n) - pusher->_headTransform->transform().position().x;
+  return anchor - headToMiddle / main->halfExtents().x;
+}
+
 void CameraFraming::OnEnable() {
   FollowShakePreference();
   _preferencesListener = Preferences::OnChanged.Add([this] { FollowShakePreference(); });
@@ -61,7 +81,7 @@ void CameraFraming::OnFrame() {
     lookAllowed_ = allowed;
     dragging_ = false;
   }
-  camera->screenAnchor = {atRest ? ResultsAnchor() : 0.f, 0.f};
+  camera->screenAnchor = {atRest ? FigureAnchor(ResultsAnchor()) : 0.f, 0.f};
   if (!allowed) return;
 
   Input* input = scene().GetService<Input>();

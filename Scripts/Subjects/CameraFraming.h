@@ -25,6 +25,8 @@ class CameraFraming : public hurtle::Component {
   /// Where the figure sits while the results are shown, in half widths from the centre; 0 when
   /// the panel leaves no side free.
   float ResultsAnchor() const;
+  /// The head's anchor that puts the middle of the figure where `anchor` says.
+  float FigureAnchor(float anchor) const;
 
   static void Register(hurtle::TypeRegistry& r);
   void OnEnable() override;

@@ -398,7 +398,7 @@ def main():
                         {"type": "CameraShake", "maxOffset": 0.022, "decay": 1.6, "frequency": 17},
                         {"type": "Vignette", "color": "#0A0D20C0", "fullAt": 0.2, "damping": 0.15}]},
         {"name": "FollowCamera", "components": [{"type": "FollowCamera", "xDamping": 0.6, "yDamping": 0.8, "orthographicSize": 8,
-                                                "margin": 0.28, "closeZoom": 0.55, "wideZoom": 1.1, "wideSpeed": 22,
+                                                "margin": 0.28, "closeZoom": 0.55, "wideZoom": 1.0, "wideSpeed": 24,
                                                 "lookAheadTime": 0.3, "lookAhead": 0.35, "zoomDamping": 0.9},
                                                {"type": "CameraFraming", "_resultsPanel": "/Canvases/StatisticMenu/Panel"}]},
         {"name": "AudioManager", "components": [{"type": "AudioManager", "sounds": sound_list()}]},
