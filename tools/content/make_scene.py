@@ -340,6 +340,10 @@ def joystick():
         "_maximumResponseRadius": 420}])
 
 
+# The sounds of the push itself: the loudest of the mix.
+MAIN_EFFECTS = ("punch_01", "fracture_01", "explosion_01", "explosion_small_01")
+
+
 def sound_list():
     sounds = []
     for f in sorted(os.listdir(SOUNDS)):
@@ -348,9 +352,15 @@ def sound_list():
         name = f[:-4]
         entry = {"name": name, "clip": name, "volume": 0.9}
         if name == "electro_rock":
-            entry.update(volume=0.45, loop=True)
+            # The theme sits about 9 LU under the blows (EBU R128 integrated loudness of the
+            # clips at these volumes: theme -25.5 LUFS, punch and fracture -16 to -17, blasts -13.5).
+            entry.update(volume=0.2, loop=True)
         if name.endswith("_loop_01"):
             entry.update(loop=True, volume=0.6)
+        if name in MAIN_EFFECTS:
+            entry.update(volume=1.0)
+        if name == "charge_loop_01":
+            entry.update(volume=0.5)  # held for a second or two, under the blows that follow
         sounds.append(entry)
     return sounds
 
