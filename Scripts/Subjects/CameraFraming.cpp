@@ -93,8 +93,13 @@ void CameraFraming::OnFrame() {
   Vec2 pan;
   // A drag on the world (not on a button) pans; with the fire button only, since the slingshot,
   // the dynamite and the joystick are played by dragging on the world.
+  // At rest the results window's backdrop covers the world: a drag beside its panel pans.
   const bool dragPans = atRest || gm->currentControl == ActiveControl::fireButton;
-  if (input->pointerDown() && dragPans && !(events && events->IsPointerOverInterface(scene()))) {
+  const SceneObject* panel = _resultsPanel.get();
+  const UiRect* panelRect = panel ? panel->GetComponent<UiRect>() : nullptr;
+  const bool onWorld = atRest ? !(panelRect && panelRect->ContainsScreenPoint(input->pointerPosition()))
+                              : !(events && events->IsPointerOverInterface(scene()));
+  if (input->pointerDown() && dragPans && onWorld) {
     dragging_ = true;
     dragFrom_ = input->pointerPosition();
   }
