@@ -124,7 +124,7 @@ def fire_canvas():
                [obj("Ring", [rect((0.5, 0.5), (0, 0), (120, 120)), image("#00000070", raycast=False), icon("Circle")]),
                 obj("Face", [rect((0.5, 0.5), (0, 0), (72, 72)), image("#FFFFFF26", raycast=False), icon("Circle")]),
                 bar,
-                obj("Caption", [rect((0.5, 0.5), (0, 0), (120, 60)), label("Start", 26)])])
+                obj("Caption", [rect((0.5, 0.5), (0, 0), (72, 60)), label("Start", 21)])])
     fire["scale"] = [2.5, 2.5, 1]
     hint = obj("Hint", [rect((1, 0), (-330, 420), (560, 60)), label("Hold to charge, let go to launch", 32, "#FFFFFFD0", "MiddleRight")])
     return canvas("Fire", 6, [fire, hint], extra=[{"type": "FireCanvas", "_gameManager": "/GameManager:GameManager",
