@@ -18,6 +18,7 @@
 #include "Scripts/Menu/RegisterMenuTypes.h"
 #include "Scripts/Menu/StatisticMenu.h"
 #include "Scripts/Sounds/AudioManager.h"
+#include "Scripts/Subjects/CameraFraming.h"
 #include "Scripts/Subjects/PartStatistic.h"
 #include "Scripts/Subjects/SpriteRef.h"
 #include "Scripts/Subjects/SubjectPusher.h"
@@ -43,6 +44,7 @@ void RegisterGameTypes(hurtle::TypeRegistry& r) {
   SubjectStatistic::Register(r);
   VehiclePartStatistic::Register(r);
   SpriteRef::Register(r);
+  CameraFraming::Register(r);
   VehicleData::Register(r);
   RagdollJointBlocker::Register(r);
   RagdollJointTuner::Register(r);

@@ -1,5 +1,10 @@
 #include "Scripts/Controls/FireButton.h"
 
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "Scripts/Controls/ControllerInput.h"
 #include "Scripts/GameManager.h"
 #include "Scripts/Items/BombCollector.h"
@@ -15,6 +20,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Sprite.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -26,8 +32,35 @@ using namespace hurtle;
 
 Callback<bool, float> FireButton::OnFireButtonChange;
 
+namespace {
+
+constexpr const char* kChargeSound = "charge_loop_01";
+
+// The charge bar's picture: a white ring (tinted by the bar's colour) filling the whole square, so
+// the radial fill sweeps an arc of it. Edges are anti-aliased by their distance in pixels.
+std::shared_ptr<const Sprite> RingPicture() {
+  static std::shared_ptr<const Sprite> ring = [] {
+    constexpr int n = 256;
+    constexpr float outer = 0.985f, inner = 0.74f;
+    std::vector<std::uint8_t> rgba(n * n * 4, 255);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const float px = (x + 0.5f) / n * 2 - 1, py = (y + 0.5f) / n * 2 - 1;
+        const float d = std::sqrt(px * px + py * py);
+        const float halfPixel = 1.f / n;
+        const float a = math::Clamp01((outer - d) / (2 * halfPixel) + 0.5f) * math::Clamp01((d - inner) / (2 * halfPixel) + 0.5f);
+        rgba[(y * n + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(a * 255));
+      }
+    return Sprite::FromPixels("controls/charge_ring", n, n, std::move(rgba));
+  }();
+  return ring;
+}
+
+}  // namespace
+
 void FireButton::OnCreate() {
   if (SceneObject* bar = _radialFillBar.get()) _radialFillBarImage = bar->GetComponent<Image>();
+  if (Image* img = _radialFillBarImage.get(); img && !img->sprite) img->sprite = RingPicture();
   if (auto* button = GetComponent<Button>()) {
     _downListener = button->onPointerDown.Add([this] { OnFireButtonHold(); });
     _upListener = button->onPointerUp.Add([this] { OnFireButtonRelease(); });
@@ -41,7 +74,31 @@ void FireButton::OnEnable() {
   if (SceneObject* hint = _aboveFireText.get()) hint->SetActive(true);
 }
 
-void FireButton::OnDisable() { PartStatistic::OnRagdollIsOnAir.Remove(_airListener); }
+void FireButton::OnDisable() {
+  PartStatistic::OnRagdollIsOnAir.Remove(_airListener);
+  StopChargeSound();
+}
+
+void FireButton::StopChargeSound() {
+  if (!_chargeSounding) return;
+  _chargeSounding = false;
+  if (GameManager* gm = _gameManager.get())
+    if (AudioManager* a = gm->audioManager.get()) a->Stop(kChargeSound);
+}
+
+void FireButton::ChargeSound(float fill) {
+  GameManager* gm = _gameManager.get();
+  AudioManager* a = gm ? gm->audioManager.get() : nullptr;
+  if (!a) return;
+  // One octave and a half from empty to full: the hum climbs with the ring and sinks with it.
+  const float pitch = 0.7f + 1.1f * math::Clamp01(fill);
+  if (!_chargeSounding) {
+    _chargeSounding = true;
+    a->PlaySingle(kChargeSound, pitch);
+  } else {
+    a->ChangePitch(kChargeSound, pitch);
+  }
+}
 
 void FireButton::OnStart() {
   if (GameManager* gm = _gameManager.get(); gm && gm->subject) _subjectPusher = gm->subject->GetComponent<SubjectPusher>();
@@ -63,6 +120,7 @@ void FireButton::SetCaption(const char* text) {
 
 void FireButton::PrepareFire() {
   _isFireButtonPressed = false;
+  StopChargeSound();
   if (GameManager* gm = _gameManager.get()) {
     gm->_restarted = false;
     gm->_isPushed = false;
@@ -94,6 +152,7 @@ void FireButton::OnFireButtonHold() {
   if (_radialFillBarImage) SetFill(0);
   _reverseSign = 1;
   _isFireButtonPressed = true;
+  ChargeSound(0);
   if (SceneObject* bottom = gm->_canvasBottomControls.get(); bottom && bottom->activeSelf()) bottom->SetActive(false);
 }
 
@@ -129,6 +188,7 @@ void FireButton::RadialFillBarChange() {
       bar->transform().SetLocalScale({s.x + d, s.y + d, s.z});
     }
     if (Image* img = _radialFillBarImage.get()) img->color = Color::Lerp(_startColorFill, _endColorFill, math::Clamp01(fill));
+    ChargeSound(fill);
     if (fill >= 1 || fill <= 0) {
       _reverseSign = -_reverseSign;
       if (fill <= 0) {
@@ -150,6 +210,7 @@ void FireButton::OnFireButtonRelease() {
   auto& store = SettingsStore::Current();
   store.SetInt(ProgressKeys::AllPushingAmount, store.GetInt(ProgressKeys::AllPushingAmount) + 1);
   _isFireButtonPressed = false;
+  StopChargeSound();
   gm->_isPushed = true;
   gm->_canRestart = true;
   SetCaption("");

@@ -61,6 +61,11 @@ class FireButton : public hurtle::Component {
   void AnimateFireButton(hurtle::Vec3 punch);
   void SetFill(float f);
   void SetCaption(const char* text);
+  /// The charge hum follows the fill: started at a press, pitched each frame, stopped at the
+  /// release or when the button goes away.
+  void ChargeSound(float fill);
+  void StopChargeSound();
+  bool _chargeSounding = false;
   hurtle::CallbackId _airListener = 0, _downListener = 0, _upListener = 0;
   /// A controller held the button at the end of the last frame (or when the canvas appeared, so a
   /// button still held from before does not count as a press).

@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/CameraShake.h"
 
 using namespace hurtle;
 
@@ -43,6 +44,7 @@ void Explosion::ExplodeSelf() {
   ItemSound::Play(_gameManager, _explosionSoundName);
   if (Animator* a = _explosionAnimator.get()) a->SetBool("Explode", true);
   OnExploded.Invoke();
+  Shake();
   const Vec3 center = transform().position();
   if (SceneObject* effect = _explosionObject.get()) effect->transform().SetPosition(center);
   MakeExplosionAtPosition(center);
@@ -55,7 +57,14 @@ void Explosion::ExplodeTemplate(Ref<SceneObject> explosionTemplate) {
   ItemSound::Play(_gameManager, _explosionSoundName);
   if (Animator* a = at->GetComponentInChildren<Animator>(false)) a->SetBool("Explode", true);
   OnExploded.Invoke();
+  Shake();
   MakeExplosionAtPosition(at->transform().position());
+}
+
+void Explosion::Shake() {
+  // A blast shakes the picture by its impulse: a level bomb (16) nearly to the full, a rain's
+  // small bombs less.
+  CameraShake::KickMain(scene(), std::clamp(_explosionForce / 20.f, 0.2f, 0.9f));
 }
 
 Routine Explosion::ExplodeAfterTime(Ref<Explosion> explosion, float pauseTime) {

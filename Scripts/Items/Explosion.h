@@ -73,6 +73,8 @@ class Explosion : public hurtle::Component {
 
  private:
   void MakeExplosionAtPosition(hurtle::Vec3 center);
+  /// Shakes the picture by the blast's impulse (how it looks only).
+  void Shake();
   void ExplodeExplosive(hurtle::Collider& hit);
   hurtle::Vec2 RandomUnitVector() const;
   hurtle::Vec2 DirectionTo(hurtle::Vec3 center, const hurtle::SceneObject& target) const;

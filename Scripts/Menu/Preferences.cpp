@@ -45,3 +45,5 @@ bool Preferences::fullscreen() { return Store().GetInt(kFullscreen, 0) != 0; }
 void Preferences::SetFullscreen(bool on) { SetInt(kFullscreen, on ? 1 : 0, 0); }
 bool Preferences::pauseInBackground() { return Store().GetInt(kPauseInBackground, 1) != 0; }
 void Preferences::SetPauseInBackground(bool on) { SetInt(kPauseInBackground, on ? 1 : 0, 1); }
+bool Preferences::screenShake() { return Store().GetInt(kScreenShake, 1) != 0; }
+void Preferences::SetScreenShake(bool on) { SetInt(kScreenShake, on ? 1 : 0, 1); }

@@ -1,6 +1,6 @@
 #pragma once
-/// The player's desktop preferences: music and effects volume, fullscreen, and whether the game
-/// pauses while its window is in the background. They live in their own store in the config folder
+/// The player's desktop preferences: music and effects volume, fullscreen, whether the game
+/// pauses while its window is in the background, and the screen shake. They live in their own store in the config folder
 /// (Paths::ConfigDir()), apart from the progress, so clearing one never touches the other. The
 /// sound switch of the pause window is not among them: it stays in the progress store and mutes
 /// everything above these volumes.
@@ -19,6 +19,7 @@ class Preferences {
   static constexpr const char* kEffectsVolume = "EffectsVolume";        ///< int percent, default 100
   static constexpr const char* kFullscreen = "Fullscreen";              ///< int 1 fullscreen, default 0
   static constexpr const char* kPauseInBackground = "PauseInBackground";  ///< int 1 on, default 1
+  static constexpr const char* kScreenShake = "ScreenShake";            ///< int 1 on, default 1
   /// The −/+ buttons move a volume by this many percent.
   static constexpr int kVolumeStep = 10;
 
@@ -39,6 +40,9 @@ class Preferences {
   static void SetFullscreen(bool on);
   static bool pauseInBackground();
   static void SetPauseInBackground(bool on);
+  /// Strong hits and explosions shake the picture.
+  static bool screenShake();
+  static void SetScreenShake(bool on);
 
   /// After every change of a value (not when it is set to what it was).
   static hurtle::Callback<> OnChanged;

@@ -33,6 +33,7 @@ void SettingsPanel::Refresh() {
   ShowPercent(effectsValue, Preferences::effectsPercent());
   ShowSwitch(fullscreenToggle, Preferences::fullscreen());
   ShowSwitch(backgroundPauseToggle, Preferences::pauseInBackground());
+  ShowSwitch(shakeToggle, Preferences::screenShake());
 }
 
 void SettingsPanel::OnMusicStep(int steps) {
@@ -53,14 +54,20 @@ void SettingsPanel::OnBackgroundPauseToggle() {
   if (Toggle* t = backgroundPauseToggle.get()) Preferences::SetPauseInBackground(t->isOn());
 }
 
+void SettingsPanel::OnShakeToggle() {
+  if (Toggle* t = shakeToggle.get()) Preferences::SetScreenShake(t->isOn());
+}
+
 void SettingsPanel::Register(TypeRegistry& r) {
   r.Register<SettingsPanel>("SettingsPanel")
       .Field("musicValue", &SettingsPanel::musicValue)
       .Field("effectsValue", &SettingsPanel::effectsValue)
       .Field("fullscreenToggle", &SettingsPanel::fullscreenToggle)
       .Field("backgroundPauseToggle", &SettingsPanel::backgroundPauseToggle)
+      .Field("shakeToggle", &SettingsPanel::shakeToggle)
       .Operation("OnMusicStep", &SettingsPanel::OnMusicStep)
       .Operation("OnEffectsStep", &SettingsPanel::OnEffectsStep)
       .Operation("OnFullscreenToggle", &SettingsPanel::OnFullscreenToggle)
-      .Operation("OnBackgroundPauseToggle", &SettingsPanel::OnBackgroundPauseToggle);
+      .Operation("OnBackgroundPauseToggle", &SettingsPanel::OnBackgroundPauseToggle)
+      .Operation("OnShakeToggle", &SettingsPanel::OnShakeToggle);
 }

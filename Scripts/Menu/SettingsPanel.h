@@ -1,6 +1,6 @@
 #pragma once
 /// The settings in the pause window: music and effects volume in steps, fullscreen or windowed,
-/// and whether the game pauses while its window is in the background. It shows the stored
+/// whether the game pauses while its window is in the background, and the screen shake. It shows the stored
 /// preferences whenever it appears and while it is open (F11 flips the window mode under it).
 #include "platform/core/Callback.h"
 #include "platform/core/Component.h"
@@ -18,6 +18,7 @@ class SettingsPanel : public hurtle::Component {
   hurtle::Ref<hurtle::TextLabel> effectsValue;
   hurtle::Ref<hurtle::Toggle> fullscreenToggle;  ///< on = fullscreen
   hurtle::Ref<hurtle::Toggle> backgroundPauseToggle;  ///< on = pause while in the background
+  hurtle::Ref<hurtle::Toggle> shakeToggle;            ///< on = hits and explosions shake the picture
 
   /// Bound to the −/+ buttons: `steps` (−1 or +1) volume steps of Preferences::kVolumeStep.
   void OnMusicStep(int steps);
@@ -25,6 +26,7 @@ class SettingsPanel : public hurtle::Component {
   /// Bound to the toggles: store what the toggle shows.
   void OnFullscreenToggle();
   void OnBackgroundPauseToggle();
+  void OnShakeToggle();
 
   /// Shows the stored values (without calling the toggles' handlers).
   void Refresh();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Scripts/Controls/FireButton.h"
+#include "Scripts/Subjects/CoinLabelSpread.h"
 #include "Scripts/GameManager.h"
 #include "Scripts/Sounds/AudioManager.h"
 #include "Scripts/Subjects/SpriteRef.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Random.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/Collision.h"
+#include "platform/render/CameraShake.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/WorldText.h"
 
@@ -30,6 +32,11 @@ void PartStatistic::OnCreate() {
   _gameManager = GameManager::instance;
   if (SceneObject* box = _textCoinsContainer.get()) {
     _textCoins = box->GetComponentInChildren<WorldText>(true);
+    if (WorldText* label = _textCoins.get()) {
+      _labelBaseSize = label->size;
+      // A dark rim keeps the gold readable over sky, ground and the figure alike.
+      label->outline = Color(0.12f, 0.07f, 0.02f, 0.9f);
+    }
     _textCoinsAnimator = box->GetComponentInChildren<Animator>(true);
   }
   _partSpriteRef = GetComponent<SpriteRef>();
@@ -127,6 +134,8 @@ void PartStatistic::MakeHit(float v) {
   }
   // 3.
   if (v >= _strongHitSpeed && gm) gm->allDamagesPerPush.push_back(v);
+  // The picture jolts with strong blows, harder the harder they are.
+  if (v >= _strongHitSpeed) CameraShake::KickMain(scene(), std::min(0.55f, 0.12f + (v - _strongHitSpeed) * 0.025f));
   // 4. Strong hit.
   if (v >= _strongHitSpeed && v < _fractureSpeed) {
     OnRagdollIsOnAir.Invoke();
@@ -168,10 +177,27 @@ void PartStatistic::MakeFracture() {
   OnBoneBreaking.Invoke();
   if (gm) gm->recordBoneBreakingAmount += 1;
   if (SceneObject* overlay = _partBoneBreakingObject.get()) overlay->SetActive(true);
+  LeaveFractureMark();
   _boneBreakingColor = Color(1, 1, 1, 1);
   _boneBreakingTween.Kill();
   _boneBreakingTween = Tweens::Of(scene()).To(
       *this, [this] { return _boneBreakingColor; }, [this](Color c) { _boneBreakingColor = c; }, Color(0, 0, 0, 0), 5.f);
+}
+
+void PartStatistic::LeaveFractureMark() {
+  // The white crack fades within seconds; a dark copy of it, a little wider, stays under it on
+  // the part for the rest of the push, so a broken bone can still be seen at the results.
+  SpriteRenderer* crack = _partBoneBreakingRenderer.get();
+  if (!crack || _fractureMark) return;
+  SceneObject* mark = scene().CreateObject("FractureMark", &crack->object());
+  mark->transform().SetLocalScale({1.25f, 1.15f, 1});
+  auto* r = mark->AddComponent<SpriteRenderer>();
+  r->shape = crack->shape;
+  r->points = crack->points;
+  r->size = crack->size;
+  r->color = Color::Bytes(70, 22, 18, 230);
+  r->sortingOrder = crack->sortingOrder - 1;
+  _fractureMark = r;
 }
 
 namespace {
@@ -207,8 +233,14 @@ void PartStatistic::PayForHit() {
 void PartStatistic::ShowLabel(int earned) {
   SceneObject* box = _textCoinsContainer.get();
   if (!box) return;
-  box->transform().SetPosition(transform().position());
-  if (WorldText* label = _textCoins.get()) label->SetText("+" + std::to_string(earned));
+  Vec3 at = transform().position();
+  if (WorldText* label = _textCoins.get()) {
+    label->SetText("+" + std::to_string(earned));
+    label->size = CoinLabelSpread::SizeFor(earned, _labelBaseSize);
+    const Vec2 free = CoinLabelSpread::Place(*label, at.xy(), static_cast<float>(time().time()));
+    at = {free.x, free.y, at.z};
+  }
+  box->transform().SetPosition(at);
   if (Animator* a = _textCoinsAnimator.get()) a->SetTrigger("Up");
 }
 

@@ -41,6 +41,7 @@ class PartStatistic : public hurtle::Component {
   hurtle::Ref<hurtle::SceneObject> _textCoinsContainer;  // designer
   hurtle::Ref<hurtle::WorldText> _textCoins;
   hurtle::Ref<hurtle::Animator> _textCoinsAnimator;
+  float _labelBaseSize = 0.45f;  // the label's size as designed, for a payment of about 1 coin
   hurtle::Ref<SpriteRef> _partSpriteRef;
   hurtle::Ref<hurtle::SpriteRenderer> _partSpriteRenderer;
   hurtle::Ref<hurtle::SceneObject> _partBoneBreakingObject;
@@ -71,6 +72,8 @@ class PartStatistic : public hurtle::Component {
   void PayForFracture();
   void PayForHit();
   void ShowLabel(int earned);
+  void LeaveFractureMark();
+  hurtle::Ref<hurtle::SpriteRenderer> _fractureMark;
   void SetTint(hurtle::Color c);
   void SetOverlayColor(hurtle::Color c);
   hurtle::Routine AccumulateTimeBeforeCheckRagdollIsOnAir(float seconds);

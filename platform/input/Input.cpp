@@ -25,6 +25,7 @@ void Input::EndFrame() {
   for (auto& k : keys_) k &= kHeld;
   for (auto& c : controllers_) c.pressedThisFrame = 0;
   focusLost_ = focusGained_ = false;
+  wheel_ = 0;
 }
 
 void Input::SetScreenSize(int width, int height) {

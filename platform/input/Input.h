@@ -99,6 +99,8 @@ class Input : public SceneService {
   /// The window lost (gained) the focus during this frame.
   bool focusLost() const { return focusLost_; }
   bool focusGained() const { return focusGained_; }
+  /// Mouse wheel turned during this frame, in notches: positive away from the player.
+  float wheel() const { return wheel_; }
 
   // --- feeding state in ---
   void InjectMouseMove(Vec2 screen);
@@ -107,6 +109,7 @@ class Input : public SceneService {
   /// A finger went down, moved or lifted; other phases are ignored.
   void InjectTouch(int fingerId, TouchPhase phase, Vec2 screen);
   void InjectKey(int scancode, bool down);
+  void InjectWheel(float notches) { wheel_ += notches; }
   /// `id` is any number that names the controller (SDL's joystick instance id in a windowed run).
   void InjectControllerAdded(int id);
   void InjectControllerRemoved(int id);
@@ -135,6 +138,7 @@ class Input : public SceneService {
 
   int screenWidth_ = 1920, screenHeight_ = 1080;
   Vec2 mousePosition_;
+  float wheel_ = 0;
   std::vector<TouchState> touches_;
   std::array<std::uint8_t, kScancodeCount> keys_{};  // bit 0 held, bit 1 down this frame, bit 2 up this frame
   std::vector<ControllerState> controllers_;

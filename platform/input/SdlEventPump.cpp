@@ -66,6 +66,10 @@ bool SdlEventPump::Pump() {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         input_.InjectMouseMove(FromWindowPoint(MappingFor(e.motion.windowID), e.motion.x, e.motion.y));
         break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        input_.InjectWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

@@ -29,6 +29,38 @@ class FollowCamera : public Component {
   /// Confining outline; fewer than three points: no confinement.
   std::vector<Vec2> confinerPoints;
 
+  // Framing. The main camera shows orthographicSize × zoom, where zoom eases between closeZoom
+  // (a target at rest, read large) and wideZoom (from wideSpeed units per second on), times the
+  // player's own zoom. The target never leaves the inner part of the view that margin leaves
+  // free, and the view leads the target along its motion by up to lookAhead of its half size.
+  /// Fraction of the half view kept free at each side (0: the target may touch the edge).
+  /// The defaults frame nothing: no margin, no zoom, no lead.
+  float margin = 0.f;
+  float closeZoom = 1.f, wideZoom = 1.f;
+  float wideSpeed = 20.f;
+  /// Seconds of motion the view leads by, and the lead's limit as a fraction of the half view.
+  float lookAheadTime = 0.f, lookAhead = 0.35f;
+  /// Rough seconds for the zoom to follow a change of speed.
+  float zoomDamping = 0.8f;
+
+  /// Where on the view the target should sit, in half sizes from the centre (-1 left edge,
+  /// 1 right edge); (0, 0) centres it. The target still keeps the margin from the edges.
+  Vec2 screenAnchor;
+  /// The player's look around: a zoom factor (1 none) and a world offset, kept within
+  /// playerZoomMin..playerZoomMax and (at each update) so that the target stays in view.
+  float playerZoom = 1.f;
+  Vec2 playerPan;
+  static constexpr float playerZoomMin = 0.5f, playerZoomMax = 2.5f;
+  /// Zooms by `factor` (above 1 shows more) and pans by `worldOffset`, within the limits above.
+  void LookAround(float factor, Vec2 worldOffset);
+  void ResetLookAround() {
+    playerZoom = 1.f;
+    playerPan = {};
+  }
+  /// The zoom in use now (without the player's part) and the target's smoothed velocity.
+  float framingZoom() const { return zoom_; }
+  Vec2 targetVelocity() const { return velocity_; }
+
   /// Follows `t`'s object (nullptr: stop following, stay where it is).
   void SetTarget(Transform* t);
   void SetConfiningShape(SceneObject* space, std::vector<Vec2> localPoints);
@@ -53,7 +85,10 @@ class FollowCamera : public Component {
   Confiner confiner_;
   bool cacheValid_ = false;
   bool snap_ = true;
-  Vec2 follow_;  // damped target position before confinement
+  Vec2 follow_;  // damped view centre before the player's pan and confinement
+  Vec2 lastGoal_, velocity_;
+  const SceneObject* lastTarget_ = nullptr;
+  float zoom_ = 0;  // 0: not eased yet
 };
 
 }  // namespace hurtle

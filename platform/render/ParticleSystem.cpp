@@ -39,19 +39,40 @@ void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count && alive_ < static_cast<int>(pool_.size()); ++i) Spawn();
 }
 
+float ParticleSystem::Draw01() {
+  // xorshift32: a stream of the system's own, for effects that must not move the game's.
+  ownState_ ^= ownState_ << 13;
+  ownState_ ^= ownState_ >> 17;
+  ownState_ ^= ownState_ << 5;
+  return static_cast<float>(ownState_ >> 8) / 16777216.f;
+}
+
+float ParticleSystem::DrawRange(float lo, float hi) {
+  if (!ownRandom) return Random::Range(lo, hi);
+  return lo + (hi - lo) * Draw01();
+}
+
+Vec2 ParticleSystem::DrawInsideCircle() {
+  if (!ownRandom) return Random::InsideUnitCircle();
+  for (;;) {
+    const Vec2 p{Draw01() * 2 - 1, Draw01() * 2 - 1};
+    if (p.x * p.x + p.y * p.y <= 1) return p;
+  }
+}
+
 void ParticleSystem::Spawn() {
   const Transform& t = transform();
   const float spread = std::clamp(coneAngle, 0.f, 180.f);
-  const float angle = (worldSpace ? t.angle() : 0.f) + 90.f + Random::Range(-spread, spread);
+  const float angle = (worldSpace ? t.angle() : 0.f) + 90.f + DrawRange(-spread, spread);
   const Vec2 dir = Vec2{1, 0}.Rotated(angle);
-  Vec2 origin = shapeRadius > 0 ? Random::InsideUnitCircle() * shapeRadius : Vec2{};
+  Vec2 origin = shapeRadius > 0 ? DrawInsideCircle() * shapeRadius : Vec2{};
   if (worldSpace) origin += t.position().xy();
   Particle& p = pool_[static_cast<std::size_t>(alive_++)];
   p.position = origin;
-  p.velocity = dir * Random::Range(startSpeedMin, startSpeedMax);
+  p.velocity = dir * DrawRange(startSpeedMin, startSpeedMax);
   p.age = 0;
-  p.lifetime = std::max(1e-3f, Random::Range(startLifetimeMin, startLifetimeMax));
-  p.size = Random::Range(startSizeMin, startSizeMax);
+  p.lifetime = std::max(1e-3f, DrawRange(startLifetimeMin, startLifetimeMax));
+  p.size = DrawRange(startSizeMin, startSizeMax);
   p.color = startColor;
 }
 

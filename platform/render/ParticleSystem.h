@@ -2,8 +2,10 @@
 /// Particles for smoke, sparks and explosions. Each particle starts at the object (within
 /// shapeRadius), flies in a cone around the object's up axis at a random start speed, and fades
 /// through colorOverLifetime while its size follows sizeOverLifetime. Random values come from the
-/// game's one seeded Random, so a run with the same seed looks the same. Simulated in game time
+/// game's one seeded Random (or, with ownRandom, from the system's own fixed stream), so a run
+/// with the same seed looks the same. Simulated in game time
 /// in OnFrame; the pool is allocated once (maxParticles).
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Curve.h"
@@ -35,6 +37,9 @@ class ParticleSystem : public Renderable {
   /// move with it.
   bool worldSpace = true;
   bool roundParticles = true;
+  /// Draw from a random stream of this system's own instead of the game's: for effects added to
+  /// items whose pushes must come out the same as before (the same every run all the same).
+  bool ownRandom = false;
 
   /// Starts emitting (a new cycle when stopped); the particles already alive go on.
   void Play();
@@ -63,6 +68,10 @@ class ParticleSystem : public Renderable {
     Color color;
   };
   void Spawn();
+  float Draw01();
+  float DrawRange(float lo, float hi);
+  Vec2 DrawInsideCircle();
+  std::uint32_t ownState_ = 0x9E3779B9u;
   std::vector<Particle> pool_;
   int alive_ = 0;
   bool playing_ = false;

@@ -2,12 +2,14 @@
 
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraShake.h"
 #include "platform/render/FollowCamera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Vignette.h"
 
 namespace hurtle {
 
@@ -28,8 +30,24 @@ void RegisterRenderTypes(TypeRegistry& r) {
       .Field("orthographicSize", &FollowCamera::orthographicSize)
       .Field("confinerObject", &FollowCamera::confinerObject)
       .Field("confinerPoints", &FollowCamera::confinerPoints)
+      .Field("margin", &FollowCamera::margin)
+      .Field("closeZoom", &FollowCamera::closeZoom)
+      .Field("wideZoom", &FollowCamera::wideZoom)
+      .Field("wideSpeed", &FollowCamera::wideSpeed)
+      .Field("lookAheadTime", &FollowCamera::lookAheadTime)
+      .Field("lookAhead", &FollowCamera::lookAhead)
+      .Field("zoomDamping", &FollowCamera::zoomDamping)
       .Operation("InvalidateCache", &FollowCamera::InvalidateCache)
       .Operation("SnapToTarget", &FollowCamera::SnapToTarget);
+
+  r.Register<CameraShake>("CameraShake")
+      .Field("maxOffset", &CameraShake::maxOffset)
+      .Field("decay", &CameraShake::decay)
+      .Field("frequency", &CameraShake::frequency);
+  r.Register<Vignette>("Vignette")
+      .Field("color", &Vignette::color)
+      .Field("fullAt", &Vignette::fullAt)
+      .Field("damping", &Vignette::damping);
 
   r.RegisterAbstract<Renderable>("Renderable").Field("sortingOrder", &Renderable::sortingOrder);
   r.Register<SpriteRenderer>("SpriteRenderer")
@@ -56,6 +74,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
   r.Register<ParticleSystem>("ParticleSystem")
       .Base<Renderable>()
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("ownRandom", &ParticleSystem::ownRandom)
       .Field("looping", &ParticleSystem::looping)
       .Field("duration", &ParticleSystem::duration)
       .Field("startLifetimeMin", &ParticleSystem::startLifetimeMin)

@@ -6,11 +6,13 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Affine2.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraShake.h"
 #include "platform/render/EnabledList.h"
 #include "platform/render/FollowCamera.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderable.h"
+#include "platform/render/Vignette.h"
 
 namespace hurtle {
 
@@ -46,9 +48,15 @@ void Renderer::DrawFrame(Scene& scene) {
       if (a.z != b.z) return a.z > b.z;
       return a.sequence < b.sequence;
     });
-    const Affine2 view = camera->WorldToPixel();
+    Affine2 view = camera->WorldToPixel();
+    if (const auto* shake = camera->GetComponent<CameraShake>(); shake && shake->enabled()) {
+      const Vec2 offset = shake->PixelOffset(p.height());
+      view.tx += offset.x;
+      view.ty += offset.y;
+    }
     for (const Item& item : items_) item.renderable->Draw(p, view);
     drawn_ = static_cast<int>(items_.size());
+    if (const auto* vignette = camera->GetComponent<Vignette>(); vignette && vignette->enabled()) vignette->Draw(p);
   } else {
     p.Clear(Color::Black());
   }

@@ -15,6 +15,9 @@ class WorldText : public Renderable {
   /// Height of a line in world units.
   float size = 0.5f;
   bool bold = true;
+  /// A rim around the letters (clear: none), about a fourteenth of the line high; its alpha is
+  /// multiplied by the text's, so it fades with it.
+  Color outline = Color::Clear();
 
   void SetText(std::string value) { text = std::move(value); }
   void Draw(Painter& painter, const Affine2& worldToPixel) override;

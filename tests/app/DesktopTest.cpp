@@ -26,6 +26,8 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraShake.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/app/DriverFixture.h"
 
@@ -232,6 +234,7 @@ TEST_F(DesktopTest, VolumesScaleMusicAndEffectsApartUnderTheSoundSwitch) {
   Ok("frames 1");
   AudioSource& theme = SourceOf(AudioManager::MainTheme);
   AudioSource& punch = SourceOf("punch_01");
+  AudioSource& charge = SourceOf("charge_loop_01");
   const float themeVolume = theme.volume(), punchVolume = punch.volume();
   Ok("click Canvases/TopControls/PauseButton");
   for (int i = 0; i < 3; ++i) Ok("click " + kSettings + "Music/Minus");
@@ -242,6 +245,10 @@ TEST_F(DesktopTest, VolumesScaleMusicAndEffectsApartUnderTheSoundSwitch) {
   EXPECT_EQ(Ok("text " + kSettings + "Effects/Value")["text"], "100%");
   EXPECT_FLOAT_EQ(theme.mixVolume(), 0.7f);
   EXPECT_FLOAT_EQ(punch.mixVolume(), 1.f);
+  EXPECT_FLOAT_EQ(charge.mixVolume(), 1.f);
+  Ok("click " + kSettings + "Effects/Minus");
+  EXPECT_FLOAT_EQ(charge.mixVolume(), 0.9f) << "the charge hum is an effect like the others";
+  Ok("click " + kSettings + "Effects/Plus");
   // The game's own volumes are left to the game (fades, engine sounds).
   EXPECT_FLOAT_EQ(theme.volume(), themeVolume);
   EXPECT_FLOAT_EQ(punch.volume(), punchVolume);
@@ -260,10 +267,16 @@ TEST_F(DesktopTest, SettingsAreKeptInTheConfigFolderApartFromTheProgress) {
   Ok("click " + kSettings + "Music/Minus");
   Ok("click " + kSettings + "Fullscreen/Toggle");
   EXPECT_TRUE(Preferences::fullscreen());
+  EXPECT_TRUE(Camera::Main(session->host().scene())->GetComponent<CameraShake>()->enabled());
+  Ok("click " + kSettings + "Shake/Toggle");
+  EXPECT_FALSE(Preferences::screenShake());
+  EXPECT_FALSE(Camera::Main(session->host().scene())->GetComponent<CameraShake>()->enabled());
   EXPECT_TRUE(std::filesystem::exists(GameHost::PreferencesPath()));
   EXPECT_EQ(GameHost::PreferencesPath().rfind(Paths::ConfigDir(), 0), 0u);
   for (const auto& e : session->host().store().Dump())
-    EXPECT_TRUE(e.key != Preferences::kMusicVolume && e.key != Preferences::kFullscreen) << e.key;
+    EXPECT_TRUE(e.key != Preferences::kMusicVolume && e.key != Preferences::kFullscreen &&
+                e.key != Preferences::kScreenShake)
+        << e.key;
 
   Start();  // the next run on the same folders
   AudioSource& theme = SourceOf(AudioManager::MainTheme);
@@ -272,6 +285,8 @@ TEST_F(DesktopTest, SettingsAreKeptInTheConfigFolderApartFromTheProgress) {
   EXPECT_EQ(Ok("text " + kSettings + "Music/Value")["text"], "90%");
   EXPECT_EQ(Ok("get " + kSettings + "Fullscreen/Toggle Toggle.isOn")["value"], true);
   EXPECT_EQ(Ok("get " + kSettings + "BackgroundPause/Toggle Toggle.isOn")["value"], true);  // on by default
+  EXPECT_EQ(Ok("get " + kSettings + "Shake/Toggle Toggle.isOn")["value"], false);
+  EXPECT_FALSE(Camera::Main(session->host().scene())->GetComponent<CameraShake>()->enabled());
 }
 
 TEST_F(DesktopTest, ControllerAndFocusCommandsSayWhatIsWrong) {

@@ -60,16 +60,16 @@ TEST_F(AudioManagerTest, AVolumePercentIsLimitedAndScalesTheSoundsOwnVolume) {
   struct Case {
     float percent, volume;
   };
-  // punch_01 is listed at volume 0.9
+  // coin_01 is listed at volume 0.9
   for (const Case c : {Case{1.5f, 0.9f}, Case{1, 0.9f}, Case{0.5f, 0.45f}, Case{0, 0}, Case{-1, 0}}) {
     SCOPED_TRACE(fmt::format("{} percent", c.percent));
-    audio().Play("punch_01", 0.8f, c.percent);
-    EXPECT_NEAR(SourceOf("punch_01").volume(), c.volume, 1e-6);
-    EXPECT_FLOAT_EQ(SourceOf("punch_01").pitch(), 0.8f);
-    EXPECT_TRUE(audio().CheckIsPlaying("punch_01"));
+    audio().Play("coin_01", 0.8f, c.percent);
+    EXPECT_NEAR(SourceOf("coin_01").volume(), c.volume, 1e-6);
+    EXPECT_FLOAT_EQ(SourceOf("coin_01").pitch(), 0.8f);
+    EXPECT_TRUE(audio().CheckIsPlaying("coin_01"));
   }
-  audio().PlayPitchVolume("punch_01", 1.2f, 0.3f);  // a plain volume, not a share of the listed one
-  EXPECT_NEAR(SourceOf("punch_01").volume(), 0.3f, 1e-6);
+  audio().PlayPitchVolume("coin_01", 1.2f, 0.3f);  // a plain volume, not a share of the listed one
+  EXPECT_NEAR(SourceOf("coin_01").volume(), 0.3f, 1e-6);
 }
 
 TEST_F(AudioManagerTest, UnknownNamesAreIgnored) {

@@ -1,6 +1,8 @@
 // Screen/world conversion of the main camera, and the follow camera's damping and confinement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Scene.h"
@@ -163,6 +165,79 @@ TEST_F(FollowFixture, DampingMovesPartWayPerAxis) {
   float y = at.y;
   for (int i = 0; i < 30; ++i) y = Step({10, 10}, 0.1f).y;  // 3 s later it has caught up
   EXPECT_NEAR(y, 10, 1e-3f);
+}
+
+// The scene's framing: slow camera, a margin, a close zoom at rest that widens with speed.
+struct FramingFixture : FollowFixture {
+  void SetUp() override {
+    FollowFixture::SetUp();
+    follow->xDamping = follow->yDamping = 0.6f;
+    follow->margin = 0.28f;
+    follow->closeZoom = 0.55f;
+    follow->wideZoom = 1.1f;
+    follow->wideSpeed = 22;
+    follow->lookAheadTime = 0.3f;
+    follow->SetConfiningShape(level, {{-500, -500}, {500, -500}, {500, 500}, {-500, 500}});
+  }
+  // Where the target is on the view, in half sizes from the centre.
+  Vec2 OnView() const {
+    const Vec2 rel = target->transform().position().xy() - camera->transform().position().xy();
+    const Vec2 half = camera->halfExtents();
+    return {rel.x / half.x, rel.y / half.y};
+  }
+};
+
+TEST_F(FramingFixture, ABlastNeverCarriesTheTargetPastTheMargins) {
+  Step({0, 0});
+  // A blast: 60 units per second up and to the left, then a sudden stop and a fall to the right.
+  Vec2 p{0, 0};
+  float worst = 0;
+  for (int i = 0; i < 60; ++i) {
+    p += Vec2{-1.2f, 1.2f};
+    Step(p);
+    worst = std::max({worst, std::fabs(OnView().x), std::fabs(OnView().y)});
+  }
+  for (int i = 0; i < 60; ++i) {
+    p += Vec2{0.9f, -0.5f};
+    Step(p);
+    worst = std::max({worst, std::fabs(OnView().x), std::fabs(OnView().y)});
+  }
+  EXPECT_LE(worst, 1 - 0.28f + 1e-3f);
+  EXPECT_GT(worst, 0.3f) << "the damped camera lags and leads, it is not glued to the target";
+}
+
+TEST_F(FramingFixture, ZoomReadsTheFigureAtRestWidensWithSpeedAndLeadsTheMotion) {
+  Step({0, 0});
+  EXPECT_NEAR(camera->orthographicSize, 8 * 0.55f, 1e-4f) << "the figure at rest is shown large";
+  Vec2 p{0, 0};
+  for (int i = 0; i < 150; ++i) {  // 3 s at 30 units per second to the right
+    p += Vec2{0.6f, 0};
+    Step(p);
+  }
+  EXPECT_NEAR(camera->orthographicSize, 8 * 1.1f, 0.05f);
+  EXPECT_LT(OnView().x, -0.1f) << "the view leads: more room ahead of the target than behind it";
+  for (int i = 0; i < 200; ++i) Step(p);  // it stops
+  EXPECT_NEAR(camera->orthographicSize, 8 * 0.55f, 0.05f);
+  EXPECT_NEAR(OnView().x, 0, 0.02f);
+  EXPECT_FLOAT_EQ(follow->orthographicSize, 8) << "the size the game set is left alone";
+}
+
+TEST_F(FramingFixture, ThePlayerLooksAroundWithinLimitsAndTheAnchorPlacesTheTarget) {
+  const Vec2 still{10, 5};
+  for (int i = 0; i < 100; ++i) Step(still);
+  follow->LookAround(100, {0, 0});
+  Step(still);
+  EXPECT_NEAR(camera->orthographicSize, 8 * 0.55f * FollowCamera::playerZoomMax, 1e-3f);
+  follow->LookAround(0.0001f, {1000, -1000});
+  Step(still);
+  EXPECT_NEAR(camera->orthographicSize, 8 * 0.55f * FollowCamera::playerZoomMin, 1e-3f);
+  EXPECT_LE(std::fabs(OnView().x), 1.f) << "however far the player pans, the target stays in view";
+  EXPECT_LE(std::fabs(OnView().y), 1.f);
+  follow->ResetLookAround();
+  follow->screenAnchor = {-0.6f, 0};
+  for (int i = 0; i < 100; ++i) Step(still);
+  EXPECT_NEAR(OnView().x, -0.6f, 0.01f);
+  EXPECT_NEAR(OnView().y, 0, 0.01f);
 }
 
 TEST(ConfinerTest, FewerThanThreePointsDoNotConfine) {

@@ -99,5 +99,25 @@ TEST(ParticleSystemTest, SameSeedDrawsTheSamePicture) {
   EXPECT_NE(a, c);
 }
 
+TEST(ParticleSystemTest, OwnRandomLeavesTheGameStreamAlone) {
+  // An effect with its own stream may be added to an item without changing any push that follows.
+  Scene scene;
+  ParticleSystem* ps = AddParticles(scene);
+  ps->ownRandom = true;
+  ps->startSpeedMin = 1;
+  ps->startSpeedMax = 9;
+  Random::Seed(11);
+  const float untouched = Random::Value();
+  Random::Seed(11);
+  ps->Emit(30);
+  ps->Simulate(0.1f);
+  EXPECT_EQ(Random::Value(), untouched);
+  EXPECT_EQ(ps->particleCount(), 30);
+  ps->ownRandom = false;
+  Random::Seed(11);
+  ps->Emit(1);
+  EXPECT_NE(Random::Value(), untouched) << "without it the game's stream is drawn from";
+}
+
 }  // namespace
 }  // namespace hurtle

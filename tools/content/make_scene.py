@@ -122,17 +122,22 @@ def bottom_controls():
 
 
 def fire_canvas():
-    bar = obj("RadialFillBar", [rect((0.5, 0.5), (0, 0), (120, 120)),
-                                image("#E75B5B", raycast=False, imageType="Filled", fillMethod="Radial360", fillAmount=0)])
+    # The charge ring swings between scale 3 and about 3.44 while it fills (a long hold drifts a
+    # little further); at 3.6 its outer edge meets the button's 120 × 120 box, so it never leaves it.
+    ring = round(120 / 3.6, 2)
+    bar = obj("RadialFillBar", [rect((0.5, 0.5), (0, 0), (ring, ring)),
+                                image("#E75B5B", raycast=False, imageType="Filled", fillMethod="Radial360", fillAmount=0,
+                                      fillOrigin=2)])
     fire = obj("FireButton", [rect((1, 0), (-200, 200), (120, 120)), image("#FFFFFF00"),
                               {"type": "Button"},
                               {"type": "FireButton", "_gameManager": "/GameManager:GameManager",
                                "_textOnFireButton": "/Canvases/Fire/FireButton/Caption:TextLabel",
                                "_aboveFireText": "/Canvases/Fire/Hint",
                                "_radialFillBar": "/Canvases/Fire/FireButton/RadialFillBar"}],
-               [obj("Ring", [rect((0.5, 0.5), (0, 0), (132, 132)), image("#00000060", raycast=False), icon("Circle")]),
+               [obj("Ring", [rect((0.5, 0.5), (0, 0), (120, 120)), image("#00000070", raycast=False), icon("Circle")]),
+                obj("Face", [rect((0.5, 0.5), (0, 0), (72, 72)), image("#FFFFFF26", raycast=False), icon("Circle")]),
                 bar,
-                obj("Caption", [rect((0.5, 0.5), (0, 0), (120, 60)), label("Start", 26)])])
+                obj("Caption", [rect((0.5, 0.5), (0, 0), (72, 60)), label("Start", 21)])])
     fire["scale"] = [2.5, 2.5, 1]
     hint = obj("Hint", [rect((1, 0), (-480, 420), (900, 60)),
                         label("Hold Space or the mouse button, let go to launch", 34, "#FFFFFFD0", "MiddleRight", bold=False,
@@ -372,6 +377,10 @@ def joystick():
         "_maximumResponseRadius": 420}])
 
 
+# The sounds of the push itself: the loudest of the mix.
+MAIN_EFFECTS = ("punch_01", "fracture_01", "explosion_01", "explosion_small_01")
+
+
 def sound_list():
     sounds = []
     for f in sorted(os.listdir(SOUNDS)):
@@ -380,9 +389,15 @@ def sound_list():
         name = f[:-4]
         entry = {"name": name, "clip": name, "volume": 0.9}
         if name == "electro_rock":
-            entry.update(volume=0.45, loop=True)
+            # The theme sits about 9 LU under the blows (EBU R128 integrated loudness of the
+            # clips at these volumes: theme -25.5 LUFS, punch and fracture -16 to -17, blasts -13.5).
+            entry.update(volume=0.2, loop=True)
         if name.endswith("_loop_01"):
             entry.update(loop=True, volume=0.6)
+        if name in MAIN_EFFECTS:
+            entry.update(volume=1.0)
+        if name == "charge_loop_01":
+            entry.update(volume=0.5)  # held for a second or two, under the blows that follow
         sounds.append(entry)
     return sounds
 
@@ -444,8 +459,13 @@ def main():
     scene = {"scene": True, "name": "Game", "children": [
         game_manager,
         {"name": "Main Camera", "position": [0, 0, -10],
-         "components": [{"type": "Camera", "orthographicSize": 8, "backgroundColor": "#9FD3F0"}]},
-        {"name": "FollowCamera", "components": [{"type": "FollowCamera", "xDamping": 0.6, "yDamping": 0.8, "orthographicSize": 8}]},
+         "components": [{"type": "Camera", "orthographicSize": 8, "backgroundColor": "#9FD3F0"},
+                        {"type": "CameraShake", "maxOffset": 0.022, "decay": 1.6, "frequency": 17},
+                        {"type": "Vignette", "color": "#0A0D20C0", "fullAt": 0.2, "damping": 0.15}]},
+        {"name": "FollowCamera", "components": [{"type": "FollowCamera", "xDamping": 0.6, "yDamping": 0.8, "orthographicSize": 8,
+                                                "margin": 0.28, "closeZoom": 0.55, "wideZoom": 1.0, "wideSpeed": 24,
+                                                "lookAheadTime": 0.3, "lookAhead": 0.35, "zoomDamping": 0.9},
+                                               {"type": "CameraFraming", "_resultsPanel": "/Canvases/StatisticMenu/Panel"}]},
         {"name": "AudioManager", "components": [{"type": "AudioManager", "sounds": sound_list()}]},
         {"name": "Canvases", "children": canvases},
         ads_object(),

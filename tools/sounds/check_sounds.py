@@ -18,7 +18,7 @@ sys.dont_write_bytecode = True  # keep tools/sounds free of __pycache__
 sys.path.insert(0, HERE)
 import make_sounds as ms  # noqa: E402  (shares the sound list and the theme's layout)
 
-LOOPS = ("electro_rock", "engine_loop_01", "motorbike_loop_01", "rocket_loop_01", "burner_loop_01")
+LOOPS = ("electro_rock", "engine_loop_01", "motorbike_loop_01", "rocket_loop_01", "burner_loop_01", "charge_loop_01")
 EDGE = 0.01        # a one-shot's first/last sample must be this quiet
 JOIN_FACTOR = 3.0  # a loop's join may not step more than this times its 99th-percentile step
 

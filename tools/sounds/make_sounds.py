@@ -956,6 +956,17 @@ def rocket_loop(rng):
     return normalize(drive(mix(mul(roar, flutter), gain(pops, 0.8)), 1.3))
 
 
+@sound("charge_loop_01")
+def charge_loop(rng):
+    # The fire button's charge: a bright hum with a fast shimmer. The button plays it while held
+    # and raises its pitch with the charge, so it rises and falls with the ring.
+    n = SR
+    body = mix(osc("saw", 330, n), gain(osc("square", 165, n, pw=0.3), 0.4), gain(osc("sine", 660, n), 0.5))
+    bright = loop_filter(body, lambda s: lowpass(s, 2400, 1.4))
+    shimmer = lfo(n, 16, 0.25)
+    return normalize(mul(bright, shimmer))
+
+
 # --------------------------------------------------------------------------
 # Main theme: 16 bars at 120 BPM in A minor, exactly 32 s, looping
 # --------------------------------------------------------------------------
