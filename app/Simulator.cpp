@@ -13,7 +13,7 @@
 #include <thread>
 #include <type_traits>
 
-#include "app/GameHost.h"
+#include "app/PushRunner.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 
@@ -69,12 +69,6 @@ struct Worker {
 int Simulator::Processors() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 bool Simulator::PlayOne(const SimulationRequest& request, SimulatedPush& p, std::string& error) {
-  HostOptions ho;
-  ho.inMemoryStore = true;
-  ho.scriptedServices = true;
-  auto host = GameHost::Create(ho, error);
-  if (!host) return false;
-  Random::Seed(p.seed);
   PushRequest push;
   push.level = request.level;
   push.vehicle = request.vehicle;
@@ -82,12 +76,11 @@ bool Simulator::PlayOne(const SimulationRequest& request, SimulatedPush& p, std:
   push.charge = p.charge;
   push.fps = request.fps;
   push.maxGameSeconds = request.maxGameSeconds;
-  if (!ChooseLevelAndSubject(*host, push, /*anyLevel=*/true, error)) return false;
-  const Time& t = host->scene().time();
-  const double game = t.time(), watched = t.unscaledTime();
-  p.result = PlayPush(*host, push);
-  p.gameSeconds = t.time() - game;
-  p.watchedSeconds = t.unscaledTime() - watched;
+  PushOutcome outcome;
+  if (!PushRunner().Play(push, p.seed, outcome, error)) return false;
+  p.result = outcome.result;
+  p.gameSeconds = outcome.gameSeconds;
+  p.watchedSeconds = outcome.watchedSeconds;
   return true;
 }
 

@@ -40,7 +40,7 @@ class Simulator {
   /// reason in `error` when the level or subject cannot be chosen or a worker failed.
   static bool Run(const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
                   const std::function<void(int, int)>& progress = {});
-  /// One push on a fresh game; false with `error` when the level or subject cannot be chosen.
+  /// One push on a fresh game, one frame per physics step (PushRunner); false with `error` when the level or subject cannot be chosen.
   static bool PlayOne(const SimulationRequest& request, SimulatedPush& push, std::string& error);
   /// The number of processors, a sensible default for `jobs`.
   static int Processors();
