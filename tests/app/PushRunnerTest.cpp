@@ -1,6 +1,6 @@
 // The simulator's pushes, one frame per physics step with nothing drawn, end exactly as the same
 // pushes drawn frame by frame as in the window: on every level with every vehicle, the same records,
-// coins and rest time. And a runner plays a push the same whatever it played before.
+// coins and rest time. A runner plays a push the same whatever it played before.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,22 +47,28 @@ class EveryVehicleOnLevel : public PushRunnerTest, public ::testing::WithParamIn
 
 TEST_P(EveryVehicleOnLevel, EndsAsWhenDrawn) {
   const int level = GetParam();
+  const auto push = [&](int vehicle) {
+    return Push(level, vehicle, 0.35f + 0.05f * static_cast<float>((level + vehicle) % 12));
+  };
+  const auto seed = [&](int vehicle) { return 1000 + static_cast<std::uint64_t>(level * 100 + vehicle); };
   // The screen of a small window: drawing at this size is cheap, and the headless game is told
   // the same size, since the touches of the self-launching subjects are placed in its pixels.
-  const PushRunner headless(false, 480, 270), drawn(true, 480, 270);
+  std::vector<PushOutcome> fast;
   std::string error;
-  PushOutcome fast, full;
-  int vehicles = 0;
-  for (;; ++vehicles) {
-    const PushRequest push = Push(level, vehicles, 0.35f + 0.05f * static_cast<float>((level + vehicles) % 12));
-    const std::uint64_t seed = 1000 + static_cast<std::uint64_t>(level * 100 + vehicles);
-    if (!headless.Play(push, seed, fast, error)) break;  // past the last vehicle
-    ASSERT_TRUE(drawn.Play(push, seed, full, error)) << error;
-    EXPECT_EQ(Figures(fast), Figures(full)) << "level " << level << ", vehicle " << vehicles;
-    EXPECT_GT(fast.gameSeconds, 0) << "level " << level << ", vehicle " << vehicles;
+  {
+    const PushRunner headless(false, 480, 270);
+    for (PushOutcome o; headless.Play(push(static_cast<int>(fast.size())), seed(static_cast<int>(fast.size())), o, error);)
+      fast.push_back(o);
   }
-  EXPECT_NE(error.find("no vehicle"), std::string::npos) << error;
-  EXPECT_EQ(vehicles, 13);
+  EXPECT_NE(error.find("no vehicle"), std::string::npos) << error;  // past the last vehicle
+  EXPECT_EQ(fast.size(), 13u);
+  const PushRunner drawn(true, 480, 270);
+  for (int vehicle = 0; vehicle < static_cast<int>(fast.size()); ++vehicle) {
+    PushOutcome full;
+    ASSERT_TRUE(drawn.Play(push(vehicle), seed(vehicle), full, error)) << error;
+    EXPECT_EQ(Figures(fast[static_cast<std::size_t>(vehicle)]), Figures(full)) << "level " << level << ", vehicle " << vehicle;
+    EXPECT_GT(full.gameSeconds, 0) << "level " << level << ", vehicle " << vehicle;
+  }
 }
 
 // Every level of the catalogue (the last case checks that it is the last).
@@ -76,9 +82,9 @@ TEST_F(PushRunnerTest, TheCatalogueHasTwelveLevels) {
 }
 
 TEST_F(PushRunnerTest, APushPlaysTheSameWhateverCameBeforeIt) {
-  const PushRunner runner;
   std::string error;
   PushOutcome alone, again, other;
+  const PushRunner runner;
   ASSERT_TRUE(runner.Play(Push(7, 1, 0.8f), 42, alone, error)) << error;
   ASSERT_TRUE(runner.Play(Push(3, 5, 0.4f), 9, other, error)) << error;
   ASSERT_TRUE(runner.Play(Push(7, 1, 0.8f), 42, again, error)) << error;
