@@ -59,6 +59,7 @@ def main():
         over = (lt / bt - 1) * 100
         row("physics step, busiest level (level %d, %d bodies): layer vs b2World::Step" % (layer[0]["level"], layer[0]["bodies"]),
             "%.1f vs %.1f us (%+.1f %%)" % (lt / steps, bt / steps, over), "<= +15 %", over <= 15)
+    menu_frame = pick(level, "LevelsMenuFrame")
     frame = pick(level, "LevelFrame")
     if frame:
         ms = median(frame, "ms_per_frame")
@@ -66,6 +67,15 @@ def main():
         allocs = median(frame, "allocs_per_frame")
         row("heap allocations per frame in a steady push (all sources)", "%.1f" % allocs,
             "none from pools, drops, shots", None)
+        made = median(frame, "textures_per_frame")
+        if made is not None:
+            row("textures made or uploaded per frame in a steady push", "%.2f" % made, "0", made == 0)
+    if frame and menu_frame:
+        ms, push_ms = median(menu_frame, "ms_per_frame"), median(frame, "ms_per_frame")
+        row("whole frame with the levels menu open, 1920x1080 off-screen", "%.2f ms (push frame %.2f ms)" % (ms, push_ms),
+            "<= a push frame", ms <= push_ms)
+        made = median(menu_frame, "textures_per_frame")
+        row("textures made or uploaded per frame with the levels menu open", "%.2f" % made, "0", made == 0)
     sim = load(folder, "sim_bench")
     alone = pick(sim, "BM_PushAlone")
     if alone:
