@@ -27,7 +27,9 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/EventSystem.h"
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 using namespace hurtle;
@@ -40,6 +42,26 @@ class CameraFollow final : public SceneService {
  public:
   void OnLateFrame(Scene& scene) override { FollowCamera::UpdateMainCamera(scene); }
 };
+
+// The scene file is read and validated once per process: the simulator and the tests start many
+// games in one process, and a template is never changed by the copies built from it. A file that
+// changed on disk since (its size or time) is read again.
+std::shared_ptr<const Template> SceneTemplate(const std::string& file, std::string& error) {
+  struct Cached {
+    std::shared_ptr<const Template> scene;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+  };
+  static std::map<std::string, Cached> cache;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  const auto written = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+  if (auto it = cache.find(file); !ec && it != cache.end() && it->second.size == size && it->second.written == written)
+    return it->second.scene;
+  auto scene = Template::FromFile(file, error);
+  if (scene && !ec) cache[file] = {scene, size, written};
+  return scene;
+}
 
 }  // namespace
 
@@ -111,7 +133,7 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
   if (options.window) StartupTimer::Mark("sound");
 
   std::string file = options.scenePath.empty() ? Paths::AssetsDir() + "/scenes/Game.json" : options.scenePath;
-  auto sceneTemplate = Template::FromFile(file, error);
+  auto sceneTemplate = SceneTemplate(file, error);
   if (!sceneTemplate) return false;
   if (options.window) StartupTimer::Mark("scene read");
   sceneTemplate->InstantiateAsScene(scene);

@@ -112,7 +112,7 @@ class SelfLaunch {
     return statistic && statistic->activeSelf();
   }
   void Step() {
-    _host.Frame(1.0 / _request.fps);
+    _host.Frame(PushFrameSeconds(_host, _request));
     if (_gm._subjectStopped && !_restedAt) _restedAt = Now();
   }
   void Wait(double seconds) {
@@ -222,10 +222,16 @@ bool LaunchesItself(SceneObject& subject, ActiveControl control) {
 
 }  // namespace
 
+double PushFrameSeconds(GameHost& host, const PushRequest& request) {
+  const Time& t = host.scene().time();
+  if (request.framePerStep && t.timeScale() > 0 && t.fixedDeltaTime() > 0)
+    return static_cast<double>(t.fixedDeltaTime()) / static_cast<double>(t.timeScale());
+  return 1.0 / request.fps;
+}
+
 PushResult PlayPush(GameHost& host, const PushRequest& request) {
   PushResult r;
   GameManager* gm = host.game();
-  const double dt = 1.0 / request.fps;
   SceneObject* subject = gm->subject.get();
   const SubjectSettings* settings = subject ? subject->GetComponent<SubjectSettings>() : nullptr;
   const ActiveControl control = settings ? settings->vehicleControl : ActiveControl::fireButton;
@@ -241,7 +247,7 @@ PushResult PlayPush(GameHost& host, const PushRequest& request) {
     const double launched = host.scene().time().time();
     SceneObject* statistic = gm->_canvasStatisticMenu.get();
     while (host.scene().time().time() - launched < request.maxGameSeconds) {
-      host.Frame(dt);
+      host.Frame(PushFrameSeconds(host, request));
       if (gm->_subjectStopped && !r.rested) {
         r.rested = true;
         r.secondsToRest = host.scene().time().time() - launched;

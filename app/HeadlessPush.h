@@ -11,6 +11,10 @@ struct PushRequest {
   float charge = 0.7f;
   double maxGameSeconds = 120;
   double fps = 60;
+  /// From the launch on, one frame per physics step (the frame as long as a step in real time)
+  /// instead of frames of 1/fps: the headless simulator's pace, where a frame costs nothing a player
+  /// could see. Choosing the level and the subject still runs at `fps`.
+  bool framePerStep = false;
 };
 
 struct PushResult {
@@ -25,6 +29,9 @@ struct PushResult {
 /// Chooses `level` (an unowned level is refused unless `anyLevel`) and the subject. False with a
 /// reason in `error` when the choice is not possible.
 bool ChooseLevelAndSubject(GameHost& host, const PushRequest& request, bool anyLevel, std::string& error);
+/// The real seconds of the next frame of a push: 1/fps, or with `framePerStep` the real time of one
+/// physics step at the current time scale.
+double PushFrameSeconds(GameHost& host, const PushRequest& request);
 /// Charges, launches and plays the push on the placed subject.
 PushResult PlayPush(GameHost& host, const PushRequest& request);
 /// The push's result as the program prints it.

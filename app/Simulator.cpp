@@ -17,6 +17,7 @@
 #include "Scripts/GameManager.h"
 #include "app/GameHost.h"
 #include "app/ItemCoverage.h"
+#include "app/PushRunner.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 
@@ -72,12 +73,6 @@ struct Worker {
 int Simulator::Processors() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 bool Simulator::PlayOne(const SimulationRequest& request, SimulatedPush& p, std::string& error) {
-  HostOptions ho;
-  ho.inMemoryStore = true;
-  ho.scriptedServices = true;
-  auto host = GameHost::Create(ho, error);
-  if (!host) return false;
-  Random::Seed(p.seed);
   PushRequest push;
   push.level = request.level;
   push.vehicle = request.vehicle;
@@ -85,22 +80,27 @@ bool Simulator::PlayOne(const SimulationRequest& request, SimulatedPush& p, std:
   push.charge = p.charge;
   push.fps = request.fps;
   push.maxGameSeconds = request.maxGameSeconds;
-  if (!ChooseLevelAndSubject(*host, push, /*anyLevel=*/true, error)) return false;
+  // The coverage listens from the placing to the end of the push, and is read before the game goes.
   std::optional<ItemCoverage> coverage;
-  GameManager* gm = host->game();
-  if (SceneObject* level = gm->currentLevel.get(); level && gm->subject) coverage.emplace(*level, *gm->subject.get());
-  const Time& t = host->scene().time();
-  const double game = t.time(), watched = t.unscaledTime();
-  p.result = PlayPush(*host, push);
-  p.gameSeconds = t.time() - game;
-  p.watchedSeconds = t.unscaledTime() - watched;
-  if (coverage) {
+  PushWatch watch;
+  watch.placed = [&](GameHost& host) {
+    GameManager* gm = host.game();
+    if (SceneObject* level = gm->currentLevel.get(); level && gm->subject) coverage.emplace(*level, *gm->subject.get());
+  };
+  watch.ended = [&](GameHost&) {
+    if (!coverage) return;
     const std::vector<bool>& met = coverage->met();
     p.reachX = coverage->reachX();
     p.itemCount = std::min(static_cast<int>(met.size()), SimulatedPush::kMaxItems);
     for (int i = 0; i < p.itemCount; ++i)
       if (met[static_cast<std::size_t>(i)]) p.SetMet(i);
-  }
+    coverage.reset();
+  };
+  PushOutcome outcome;
+  if (!PushRunner().Play(push, p.seed, outcome, error, watch)) return false;
+  p.result = outcome.result;
+  p.gameSeconds = outcome.gameSeconds;
+  p.watchedSeconds = outcome.watchedSeconds;
   return true;
 }
 

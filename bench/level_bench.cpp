@@ -6,8 +6,10 @@
 //                           (its bodies, contacts and contact listener, none of the layer's work)
 //   LevelFrame              one whole frame of the game (components, physics steps, animation,
 //                           drawing into a 1920 x 1080 off-screen picture); counts the heap
-//                           allocations made during the frames (allocs_per_frame); one
+//                           allocations made during the frames (allocs_per_frame) and the
+//                           pictures made and uploaded as textures (textures_per_frame); one
 //                           iteration is kFrames frames, ms_per_frame gives one frame
+//   LevelsMenuFrame         the same frames with the levels menu open over the push
 // Every iteration starts a fresh game, launches, lets the push run 0.4 s untimed, then times
 // kSteps steps (after kWarmUpSteps untimed ones) or kFrames frames. After the run the program
 // prints the per-step ratio.
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Controls/BottomControls.h"
 #include "Scripts/GameManager.h"
 #include "bench/StepReporter.h"
 #include "tests/support/CountingAllocator.h"
@@ -33,6 +36,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Painter.h"
+#include "platform/render/Renderer.h"
 
 using namespace hurtle;
 
@@ -115,14 +120,24 @@ void Steps(benchmark::State& state, bool throughLayer) {
   state.counters["level"] = level;
 }
 
-void Frame(benchmark::State& state) {
+// `levelsMenu`: the frames are timed with the levels menu open over the push, as the level button
+// opens it.
+void Frame(benchmark::State& state, bool levelsMenu) {
   const int level = BusiestLevel();
   std::string error;
   long long allocations = 0, frames = 0;
+  std::uint64_t textures = 0;
   double seconds = 0;
   for (auto _ : state) {
     auto host = StartPush(level, 1920, 1080, error);
     if (!host) return Fail(state, error);
+    if (levelsMenu) {
+      BottomControls* bottom = host->scene().root().GetComponentInChildren<BottomControls>(true);
+      if (!bottom) return Fail(state, "the scene has no bottom controls");
+      bottom->OnLevelButton();
+      for (int i = 0; i < 30; ++i) host->Frame(kFrame);  // opened, its animation over
+    }
+    const std::uint64_t madeBefore = host->renderer()->painter().texturesMade();
     const long long before = counting_allocator::Allocations();
     const auto start = Clock::now();
     for (int i = 0; i < kFrames; ++i) host->Frame(kFrame);
@@ -130,17 +145,20 @@ void Frame(benchmark::State& state) {
     state.SetIterationTime(elapsed);
     seconds += elapsed;
     allocations += counting_allocator::Allocations() - before;
+    textures += host->renderer()->painter().texturesMade() - madeBefore;
     frames += kFrames;
   }
   state.counters["level"] = level;
   state.counters["ms_per_frame"] = frames ? seconds * 1e3 / static_cast<double>(frames) : 0;
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+  state.counters["textures_per_frame"] = frames ? static_cast<double>(textures) / static_cast<double>(frames) : 0;
 }
 
 BENCHMARK_CAPTURE(Steps, layer, true)->Name("LevelPhysics/Layer")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(Steps, native, false)->Name("LevelPhysics/NativeWorld")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 // An iteration is kFrames frames: the time column is theirs, ms_per_frame one frame's.
-BENCHMARK(Frame)->Name("LevelFrame")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Frame, push, false)->Name("LevelFrame")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Frame, menu, true)->Name("LevelsMenuFrame")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 

@@ -12,7 +12,10 @@
 
 using namespace hurtle;
 
-void CataloguePicture::OnCreate() {
+void CataloguePicture::OnFrame() {
+  // Drawn the first frame the picture is on show (before that frame is drawn), so neither the
+  // start nor a headless run pays for menus not opened yet; then out of the frame loop.
+  Component::OnFrame();
   Image* image = GetComponent<Image>();
   GameManager* gm = GameManager::instance.get();
   if (!image || !gm) return;

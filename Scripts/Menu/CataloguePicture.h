@@ -1,6 +1,7 @@
 #pragma once
 /// Puts a picture of a catalogue item, drawn from its own template, into the Image on its object
-/// when created: level `index` of the level catalogue, or the first pose of vehicle `index`.
+/// the first frame it is on show: level `index` of the level catalogue, or the first pose of
+/// vehicle `index`.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -20,5 +21,5 @@ class CataloguePicture : public hurtle::Component {
   hurtle::Color background = hurtle::Color::Bytes(84, 132, 196);
 
   static void Register(hurtle::TypeRegistry& r);
-  void OnCreate() override;
+  void OnFrame() override;
 };

@@ -6,7 +6,10 @@
 
 using namespace hurtle;
 
-void MenuIcon::OnCreate() {
+void MenuIcon::OnFrame() {
+  // Painted the first frame the icon is on show (before that frame is drawn), then out of the
+  // frame loop: icons of menus not opened yet cost the start nothing.
+  Component::OnFrame();
   if (Image* img = GetComponent<Image>()) img->sprite = MenuArt::Icon(icon);
 }
 

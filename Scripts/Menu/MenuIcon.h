@@ -1,5 +1,6 @@
 #pragma once
-/// Gives the Image on its object one of the windows' drawn pictures (see MenuArt) on creation.
+/// Gives the Image on its object one of the windows' drawn pictures (see MenuArt) the first frame
+/// it is on show.
 #include "Scripts/Menu/MenuArt.h"
 #include "platform/core/Component.h"
 
@@ -12,5 +13,5 @@ class MenuIcon : public hurtle::Component {
   MenuIconShape icon = MenuIconShape::Circle;
 
   static void Register(hurtle::TypeRegistry& r);
-  void OnCreate() override;
+  void OnFrame() override;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Template.h"
 #include "platform/physics/Collider.h"
@@ -52,6 +53,9 @@ std::shared_ptr<const Sprite> TemplatePicture::Of(const Template& t, int width, 
     return nullptr;
   }
   std::shared_ptr<const Sprite> picture;
+  // The copy's components may draw from the game's one random source; a picture is made the first
+  // time it is shown in this process, so it must leave the game's sequence as it found it.
+  const Random::State random = Random::Save();
   {
     Scene scratch;
     SceneObject* copy = t.Instantiate(scratch);
@@ -76,6 +80,7 @@ std::shared_ptr<const Sprite> TemplatePicture::Of(const Template& t, int width, 
     int w = 0, h = 0;
     if (target->ReadPixels(rgba, w, h)) picture = Sprite::FromPixels("picture/" + t.name(), w, h, std::move(rgba));
   }
+  Random::Restore(random);
   made[key] = picture;
   return picture;
 }

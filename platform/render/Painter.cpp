@@ -174,6 +174,7 @@ TextureInfo Painter::Cached(std::uint64_t key, const std::function<SDL_Surface*(
   }
   SDL_Surface* surface = make();
   if (!surface) return {};
+  ++made_;
   TextureInfo info;
   info.width = surface->w;
   info.height = surface->h;

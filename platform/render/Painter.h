@@ -75,6 +75,9 @@ class Painter {
   /// the painter takes over (nullptr: nothing to draw). Entries unused for `keepFrames` frames go.
   TextureInfo Cached(std::uint64_t key, const std::function<SDL_Surface*()>& make, int keepFrames = 120);
   std::size_t cachedTextureCount() const { return cache_.size(); }
+  /// Pictures made (rasterized or converted, and uploaded as a texture) since the painter started:
+  /// a steady frame adds none.
+  std::uint64_t texturesMade() const { return made_; }
 
  private:
   struct Entry {
@@ -92,6 +95,7 @@ class Painter {
   std::vector<RasterVertex> vertices_;
   std::vector<int> indices_;
   std::unordered_map<std::uint64_t, Entry> cache_;
+  std::uint64_t made_ = 0;
 };
 
 }  // namespace hurtle

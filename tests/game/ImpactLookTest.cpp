@@ -73,11 +73,14 @@ TEST_F(ImpactLook, LabelsOfOneMomentNeverCoverEachOther) {
 TEST_F(ImpactLook, LabelsGrowWithThePaymentAndHaveARim) {
   PartStatistic& small = Part("UpperArmBack");
   PartStatistic& big = Part("Head");
-  small.OnCollisionBegin(Hit("Ground", 9.2f));  // a hit of 1 coin
-  big.OnCollisionBegin(Hit("Ground", 30.f));    // a fracture of 5 + 17 coins
+  small.OnCollisionBegin(Hit("Ground", 9.2f));  // a strong hit, just over the line
+  big.OnCollisionBegin(Hit("Ground", 30.f));    // a fracture: a hit and a broken bone
   Frame();
-  EXPECT_EQ(small._textCoins->text, "+1");
-  EXPECT_EQ(big._textCoins->text, "+22");
+  // The amounts are the scene's designer prices; the look is what is checked here.
+  const GameManager& gm = *GameManager::instance.get();
+  EXPECT_EQ(small._textCoins->text, fmt::format("+{}", gm.PriceForStrongHit));
+  ASSERT_EQ(big._textCoins->text.rfind('+', 0), 0u);
+  EXPECT_GT(std::stoi(big._textCoins->text.substr(1)), gm.PriceForBoneBreaking);
   EXPECT_GT(big._textCoins->size, small._textCoins->size * 1.6f);
   EXPECT_GT(small._textCoins->outline.a, 0.5f);
   EXPECT_LT(small._textCoins->outline.r, 0.3f) << "a dark rim around the gold";

@@ -19,6 +19,15 @@ def load(folder, name):
         return [b for b in json.load(f)["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
 
 
+def load_figures(folder, name):
+    """The plain JSON object a measuring script wrote (empty when it did not run)."""
+    path = os.path.join(folder, name + ".json")
+    if not os.path.exists(path):
+        return {}
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
 def pick(runs, prefix):
     found = [r for r in runs if r["name"].startswith(prefix) and not r.get("error_occurred")]
     return found
@@ -50,6 +59,7 @@ def main():
         over = (lt / bt - 1) * 100
         row("physics step, busiest level (level %d, %d bodies): layer vs b2World::Step" % (layer[0]["level"], layer[0]["bodies"]),
             "%.1f vs %.1f us (%+.1f %%)" % (lt / steps, bt / steps, over), "<= +15 %", over <= 15)
+    menu_frame = pick(level, "LevelsMenuFrame")
     frame = pick(level, "LevelFrame")
     if frame:
         ms = median(frame, "ms_per_frame")
@@ -57,6 +67,15 @@ def main():
         allocs = median(frame, "allocs_per_frame")
         row("heap allocations per frame in a steady push (all sources)", "%.1f" % allocs,
             "none from pools, drops, shots", None)
+        made = median(frame, "textures_per_frame")
+        if made is not None:
+            row("textures made or uploaded per frame in a steady push", "%.2f" % made, "0", made == 0)
+    if frame and menu_frame:
+        ms, push_ms = median(menu_frame, "ms_per_frame"), median(frame, "ms_per_frame")
+        row("whole frame with the levels menu open, 1920x1080 off-screen", "%.2f ms (push frame %.2f ms)" % (ms, push_ms),
+            "<= a push frame", ms <= push_ms)
+        made = median(menu_frame, "textures_per_frame")
+        row("textures made or uploaded per frame with the levels menu open", "%.2f" % made, "0", made == 0)
     sim = load(folder, "sim_bench")
     alone = pick(sim, "BM_PushAlone")
     if alone:
@@ -79,6 +98,28 @@ def main():
             ms = statistics.median(runs)
             row("start-up to the first frame in a window (process start, median of %d)" % len(runs), "%.0f ms" % ms,
                 "< 300 ms", ms < 300)
+    headless = load_figures(folder, "headless")
+    for key, level, goal in (("box2d_level7_vehicle1", "level 7 / vehicle 1", 75), ("box2d_level0_vehicle0", "level 0 / vehicle 0", 60)):
+        if key in headless:
+            row("share of a simulator run inside b2World::Step (perf), %s" % level, "%.1f %%" % headless[key],
+                ">= %d %% (goal 90 %%)" % goal, headless[key] >= goal)
+    if "scaling" in headless:
+        jobs = headless["scaling_jobs"]
+        row("simulator scaling, --jobs %d vs --jobs 1" % jobs, "%.1f x (%.0f %%)" % (headless["scaling"], 100 * headless["scaling"] / jobs),
+            ">= %.1f x" % (8.5 * jobs / 12), headless["scaling"] >= 8.5 * jobs / 12)
+    window = load_figures(folder, "window")
+    if "startup_ratio" in window:
+        row("start to first presented frame vs a bare SDL2 window", "%.0f ms / %.0f ms = %.2f x" % (
+            window["startup_ms"], window["bare_startup_ms"], window["startup_ratio"]), "<= 1.6 x (goal 1.2 x)",
+            window["startup_ratio"] <= 1.6)
+    for size in ("720p", "1080p"):
+        if size in window:
+            f = window[size]
+            row("processor time per frame in a window during a push (%s) vs bare clear and present" % size,
+                "%.2f ms / %.2f ms = %.1f x" % (f["push_ms"], f["bare_ms"], f["push_ms"] / f["bare_ms"]), "<= 2 x (goal 1.5 x)",
+                f["push_ms"] / f["bare_ms"] <= 2)
+            row("processor time per frame with the levels menu open (%s)" % size, "%.2f ms (push frame %.2f ms)" % (
+                f["menu_ms"], f["push_ms"]), "<= a push frame", f["menu_ms"] <= f["push_ms"])
     render = pick(load(folder, "render_bench"), "BM_DrawFrame")
     if render:
         row("drawing 300 sprites + 5 canvases, 1920x1080", "%.2f ms" % per_unit(render[0], "ms"), "< 8 ms",

@@ -1,0 +1,95 @@
+// The simulator's pushes, one frame per physics step with nothing drawn, end exactly as the same
+// pushes drawn frame by frame as in the window: on every level with every vehicle, the same records,
+// coins and rest time. A runner plays a push the same whatever it played before.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/PushRunner.h"
+#include "app/ScratchDir.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+namespace {
+
+class PushRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hurtle::Log::SetStderr(false);
+    std::string error;
+    dir = std::make_unique<ScratchDir>(error);
+    ASSERT_FALSE(dir->path().empty()) << error;
+    hurtle::Paths::SetDataRoot(dir->path());
+  }
+  std::unique_ptr<ScratchDir> dir;
+};
+
+// Every recorded figure of a push, for one comparison with a readable difference.
+std::string Figures(const PushOutcome& o) {
+  const PushResult& r = o.result;
+  return Describe(r) + "\nrested " + std::to_string(r.rested) + " after " + std::to_string(r.secondsToRest) +
+         " s; game " + std::to_string(o.gameSeconds) + " s, watched " + std::to_string(o.watchedSeconds) + " s";
+}
+
+PushRequest Push(int level, int vehicle, float charge) {
+  PushRequest p;
+  p.level = level;
+  p.vehicle = vehicle;
+  p.pose = 0;
+  p.charge = charge;
+  p.maxGameSeconds = 40;
+  return p;
+}
+
+// One case per level, so the levels share the processors.
+class EveryVehicleOnLevel : public PushRunnerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryVehicleOnLevel, EndsAsWhenDrawn) {
+  const int level = GetParam();
+  const auto push = [&](int vehicle) {
+    return Push(level, vehicle, 0.35f + 0.05f * static_cast<float>((level + vehicle) % 12));
+  };
+  const auto seed = [&](int vehicle) { return 1000 + static_cast<std::uint64_t>(level * 100 + vehicle); };
+  // The screen of a small window: drawing at this size is cheap, and the headless game is told
+  // the same size, since the touches of the self-launching subjects are placed in its pixels.
+  std::vector<PushOutcome> fast;
+  std::string error;
+  {
+    const PushRunner headless(false, 480, 270);
+    for (PushOutcome o; headless.Play(push(static_cast<int>(fast.size())), seed(static_cast<int>(fast.size())), o, error);)
+      fast.push_back(o);
+  }
+  EXPECT_NE(error.find("no vehicle"), std::string::npos) << error;  // past the last vehicle
+  EXPECT_EQ(fast.size(), 13u);
+  const PushRunner drawn(true, 480, 270);
+  for (int vehicle = 0; vehicle < static_cast<int>(fast.size()); ++vehicle) {
+    PushOutcome full;
+    ASSERT_TRUE(drawn.Play(push(vehicle), seed(vehicle), full, error)) << error;
+    EXPECT_EQ(Figures(fast[static_cast<std::size_t>(vehicle)]), Figures(full)) << "level " << level << ", vehicle " << vehicle;
+    EXPECT_GT(full.gameSeconds, 0) << "level " << level << ", vehicle " << vehicle;
+  }
+}
+
+// Every level of the catalogue (the last case checks that it is the last).
+INSTANTIATE_TEST_SUITE_P(AllLevels, EveryVehicleOnLevel, ::testing::Range(0, 12));
+
+TEST_F(PushRunnerTest, TheCatalogueHasTwelveLevels) {
+  PushOutcome o;
+  std::string error;
+  EXPECT_FALSE(PushRunner().Play(Push(12, 0, 0.5f), 1, o, error));
+  EXPECT_NE(error.find("there is no level 12"), std::string::npos) << error;
+}
+
+TEST_F(PushRunnerTest, APushPlaysTheSameWhateverCameBeforeIt) {
+  std::string error;
+  PushOutcome alone, again, other;
+  const PushRunner runner;
+  ASSERT_TRUE(runner.Play(Push(7, 1, 0.8f), 42, alone, error)) << error;
+  ASSERT_TRUE(runner.Play(Push(3, 5, 0.4f), 9, other, error)) << error;
+  ASSERT_TRUE(runner.Play(Push(7, 1, 0.8f), 42, again, error)) << error;
+  EXPECT_EQ(Figures(alone), Figures(again));
+  EXPECT_GT(alone.result.hits, 0);
+}
+
+}  // namespace
