@@ -623,7 +623,7 @@ def tap_subject(name, vehicle_name, pose_name, figure, vehicle, hint_text, hint_
 
 def dynamite_subject(pose_name, pose, pelvis):
     figure = figure_with(pose, pelvis, {"LowerTorso": [holder("Crate:RigidBody", break_force=1200)]})
-    return tap_subject("Dynamite", "Dynamite", pose_name, figure, crate(), "Tap near the crate: 3 charges", 3.3, {
+    return tap_subject("Dynamite", "Dynamite", pose_name, figure, crate(), "Click near the crate: 3 charges", 3.3, {
         "_templateExplosion": "Subjects/05/Parts/DynamiteBlast", "_explosionsAmount": 3,
         "_explosionSoundName": "dynamite_01", "_explosionRadius": 4.5, "_explosionForce": 32,
         "_minDamage": 4, "_maxDamage": 10})
@@ -1058,7 +1058,7 @@ def keg():
 
 def keg_subject(pose_name, pose, pelvis):
     figure = figure_with(pose, pelvis, {"LowerTorso": [holder("Keg:RigidBody", break_force=1200)]})
-    return tap_subject("PowderKeg", "Powder keg", pose_name, figure, keg(), "Tap around the keg: 8 charges", 3.5, {
+    return tap_subject("PowderKeg", "Powder keg", pose_name, figure, keg(), "Click around the keg: 8 charges", 3.5, {
         "_templateExplosion": "Subjects/11/Parts/KegBlast", "_explosionsAmount": 8,
         "_explosionSoundName": "keg_blast_01", "_explosionRadius": 7, "_explosionForce": 14,
         "_minDamage": 13, "_maxDamage": 20, "_countObjectMass": True})
