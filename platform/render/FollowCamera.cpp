@@ -95,13 +95,11 @@ void FollowCamera::UpdateCamera(Camera& camera, float dt) {
     follow_.y += (aim.y - follow_.y) * DampFactor(yDamping, dt);
   }
   if (t) {
-    // However fast the target goes (a blast), it stays inside the margins.
-    const float keepX = std::max(0.f, 1.f - margin - std::fabs(screenAnchor.x)) * half.x;
-    const float keepY = std::max(0.f, 1.f - margin - std::fabs(screenAnchor.y)) * half.y;
-    follow_ = {std::clamp(follow_.x, anchored.x - keepX, anchored.x + keepX),
-               std::clamp(follow_.y, anchored.y - keepY, anchored.y + keepY)};
-  }
-  if (t) {
+    // However fast the target goes (a blast), it stays inside the margins, or as far out as its
+    // anchor asks; the view eases there with its damping.
+    const float keepX = std::max(1.f - margin, std::fabs(screenAnchor.x)) * half.x;
+    const float keepY = std::max(1.f - margin, std::fabs(screenAnchor.y)) * half.y;
+    follow_ = {std::clamp(follow_.x, goal.x - keepX, goal.x + keepX), std::clamp(follow_.y, goal.y - keepY, goal.y + keepY)};
     // However far the player looks, the target stays inside the view.
     const Vec2 lo = goal - half * 0.9f - follow_, hi = goal + half * 0.9f - follow_;
     playerPan = {std::clamp(playerPan.x, lo.x, hi.x), std::clamp(playerPan.y, lo.y, hi.y)};

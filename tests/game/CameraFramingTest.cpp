@@ -114,7 +114,8 @@ TEST_P(CameraFraming, ThePlayerLooksAroundOnlyBetweenPushesAndTheResultsShowTheF
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraFraming,
-                         ::testing::Values(std::pair{800, 600}, std::pair{1280, 720}, std::pair{2560, 1080}),
+                         // 4:3, 16:9 and 21:9 (2560 × 1080 in shape; every frame is drawn, so kept small)
+                         ::testing::Values(std::pair{800, 600}, std::pair{1280, 720}, std::pair{1280, 540}),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 }  // namespace
