@@ -23,14 +23,7 @@ namespace {
 class CameraFraming : public GameFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
   void Start(int width, int height) {
-    HostOptions options;
-    options.inMemoryStore = true;
-    options.scriptedServices = true;
-    options.offscreenWidth = width;
-    options.offscreenHeight = height;
-    std::string error;
-    host = GameHost::Create(options, error);
-    ASSERT_TRUE(host) << error;
+    StartDrawnGame(width, height);
     PlaceSubject(7);  // the bomb rain
   }
   Camera& main() const { return *Camera::Main(scene()); }

@@ -25,14 +25,7 @@ namespace {
 class ChargeRing : public GameFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
   void StartDrawing(int width, int height) {
-    HostOptions options;
-    options.inMemoryStore = true;
-    options.scriptedServices = true;
-    options.offscreenWidth = width;
-    options.offscreenHeight = height;
-    std::string error;
-    host = GameHost::Create(options, error);
-    ASSERT_TRUE(host) << error;
+    StartDrawnGame(width, height);
   }
   std::vector<std::uint8_t> Picture() const {
     std::vector<std::uint8_t> rgba;

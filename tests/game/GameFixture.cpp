@@ -87,17 +87,36 @@ void GameFixture::TearDown() {
   Log::SetStderr(true);
 }
 
+namespace {
+
+std::unique_ptr<GameHost> Start(const HostOptions& options) {
+  Random::Seed(5);
+  std::string error;
+  auto host = GameHost::Create(options, error);
+  if (!host) throw std::runtime_error("the game did not start: " + error);
+  return host;
+}
+
+}  // namespace
+
 void GameFixture::StartGame(const std::string& scenePath, const std::string& dataRoot) {
   host.reset();
-  Random::Seed(5);
   HostOptions options;
   options.inMemoryStore = dataRoot.empty();
   options.scriptedServices = true;
   options.scenePath = scenePath;
   if (!dataRoot.empty()) Paths::SetDataRoot(dataRoot);
-  std::string error;
-  host = GameHost::Create(options, error);
-  if (!host) throw std::runtime_error("the game did not start: " + error);
+  host = Start(options);
+}
+
+void GameFixture::StartDrawnGame(int width, int height) {
+  host.reset();
+  HostOptions options;
+  options.inMemoryStore = true;
+  options.scriptedServices = true;
+  options.offscreenWidth = width;
+  options.offscreenHeight = height;
+  host = Start(options);
 }
 
 void GameFixture::Frame(double realSeconds) { host->Frame(realSeconds); }

@@ -81,6 +81,8 @@ class GameFixture : public ::testing::Test {
   /// Starts the game (ends a running one first). A non-empty `dataRoot` keeps the store in a file
   /// there, so a second start sees what the first one wrote.
   void StartGame(const std::string& scenePath = {}, const std::string& dataRoot = {});
+  /// Starts the game drawing every frame into an off-screen picture of `width` x `height` pixels.
+  void StartDrawnGame(int width, int height);
   void StopGame() { host.reset(); }
 
   void Frame(double realSeconds = kFrame);
