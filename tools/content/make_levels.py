@@ -776,7 +776,7 @@ def level_abyss():
     """The deepest drop: bumpers and bows on the way down, a funnel into a shaft where kickers throw
     the figure from ledge to ledge against the walls, and a last kicker among bombs at the bottom."""
     top = 105
-    shaft_x, shaft_top, stages, spacing = 44, 50, 8, 6.5
+    shaft_x, shaft_top, stages, spacing = 44, 50, 6, 6.5
     shaft = kicker_shaft("Shaft", shaft_x, shaft_top, stages, force=170, spacing=spacing, colour=ROCK_DARK,
                          pad_colour=ROCK)
     floor = shaft_top - spacing * stages - 4
@@ -796,7 +796,7 @@ def level_abyss():
         rain("Rain", (50, 70), 12, frequency=0.4, amount=10),
         floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=170, tilt=-20),
         *bomb_row("FloorBombs", 46, floor + 0.6, 2, spacing=8, force=30, damage=(9, 12)),
-        *coins((20, 104), (40, 72), (50, 44), (50, 14), (78, 86), amount=100),
+        *coins((10, 104), (40, 72), (50, 44), (50, 14), (78, 86), amount=100),
         backdrop(camera, "#5A3450", "#4A2A42", 50, seed=12, clouds=0, stars=50,
                  sun_at=(80, 112), sun_colour="#FF9A6B"),
     ]

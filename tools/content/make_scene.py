@@ -452,7 +452,7 @@ def main():
         "_canvasSequencedRewarded": c + "SequencedRewarded",
         # Pay per event, tuned with `hurtle simulate --campaign`: fractures and air time pay most,
         # so the deep, fast levels bought last pay the most.
-        "PriceForStrongHit": 2, "PriceForBoneBreaking": 12, "PriceForAirtime": 10, "PriceForFlip": 3,
+        "PriceForStrongHit": 2, "PriceForBoneBreaking": 18, "PriceForAirtime": 15, "PriceForFlip": 3,
         "PriceForVehicleBreaking": 2},
         {"type": "DailyRewardSystem", "_rewardIntervalInHours": 24, "_maxDayAmount": DAYS},
         {"type": "NotificationManager"}]}
