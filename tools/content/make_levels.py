@@ -466,7 +466,7 @@ def level_stairs():
     the figure on its own at any charge."""
     steps = [[-20, -14], [-20, 4], [4, 4], [4, 3], [6, 3], [6, 2], [8, 2], [8, 1], [10, 1], [10, 0], [27, 0],
              [27, -14]]
-    camera = (-18, -12, 41, 20)  # what the camera may show; the backdrop fills it
+    camera = (-18, -12, 41, 36)  # what the camera may show; the backdrop fills it
     children = [
         ground("Stairs", steps, GROUND),
         # The lift fills a gap in the run: flush with it at the bottom of its travel.
