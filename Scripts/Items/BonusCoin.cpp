@@ -59,10 +59,14 @@ void BonusCoin::TurnCoin(float degrees) {
 void BonusCoin::OnTriggerEnter(const TriggerContact& contact) {
   if (contact.collider && !contact.collider->isTrigger()) return;
   if (_bonusCoinTaken || !contact.CompareTag("Ragdoll")) return;
-  SettingsStore::Current().SetInt(ProgressKeys::BonusCoin(_levelIndex, _coinNumber), 1);
-  _bonusCoinTaken = true;
-  OnBonusCoinTaken.Invoke();
-  if (GameManager* gm = _gameManager.get()) gm->AddPlayerCoins(_bonusAmount);
+  {
+    // The coin's flag and its pay reach the file together: a killed game never keeps one without the other.
+    SettingsStore::Batch take(SettingsStore::Current());
+    SettingsStore::Current().SetInt(ProgressKeys::BonusCoin(_levelIndex, _coinNumber), 1);
+    _bonusCoinTaken = true;
+    OnBonusCoinTaken.Invoke();
+    if (GameManager* gm = _gameManager.get()) gm->AddPlayerCoins(_bonusAmount);
+  }
   ItemSound::Play(_gameManager, "coin_01");
   if (Animator* a = _animator.get()) a->SetTrigger("CoinCollected");
 }

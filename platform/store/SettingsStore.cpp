@@ -273,7 +273,8 @@ std::string SettingsStore::BackupPath(const std::string& path) { return path + "
 
 void SettingsStore::KeepGeneration() {
   if (!persistent_ || detached_ || !pending_.empty()) return;
-  const std::string backup = BackupPath(path_), fresh = backup + ".new";
+  // A name of this process's own: the notification delivery run may keep a generation at the same time.
+  const std::string backup = BackupPath(path_), fresh = backup + ".new-" + std::to_string(getpid());
   sqlite3* dest = nullptr;
   std::string why;
   bool ok = sqlite3_open_v2(fresh.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
@@ -306,6 +307,10 @@ void SettingsStore::KeepGeneration() {
 bool SettingsStore::Reattach() {
   if (!detached_) return true;
   if (!mayReattach_ || !RegularOrAbsent(path_, detachedWhy_)) return false;
+  std::error_code ec;
+  // Started from nothing (the path held no file): progress that has appeared there since is not ours
+  // to write over.
+  if (startedEmpty_ && fs::exists(path_, ec) && fs::file_size(path_, ec) > 0) return false;
   Opened o = TryOpen(path_);
   if (o.result != OpenResult::Ok) return false;
   get_.reset();
@@ -385,11 +390,14 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
   std::error_code ec;
   const bool exists = fs::exists(path, ec);
   std::string readWhy;
-  const bool read = exists && fs::is_regular_file(path, ec) && ReadInto(path, memory, readWhy);
+  const bool regular = exists && fs::is_regular_file(path, ec);
+  const bool read = regular && ReadInto(path, memory, readWhy);
   std::unique_ptr<SettingsStore> store(new SettingsStore(std::unique_ptr<sqlite3, DbCloser>(memory), path));
   store->persistent_ = false;
   store->detached_ = true;
-  store->mayReattach_ = read || !exists;
+  // A regular file that could not be read may hold progress this run never saw: never written over.
+  store->mayReattach_ = read || !regular;
+  store->startedEmpty_ = !read;
   store->detachedWhy_ = path + " cannot be written (" + why + ")";
   store->restoredFrom_ = restoredFrom;
   if (!store->Prepare()) std::abort();

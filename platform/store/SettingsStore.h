@@ -136,9 +136,12 @@ class SettingsStore {
   /// The file could not be opened for writing at the start: db_ is an in-memory copy of what it held
   /// (or empty) and every write is held until Reattach succeeds.
   bool detached_ = false;
-  /// Detached without having read the file: its progress is unknown, so held writes must never be
-  /// laid over it (a balance counted from 0 would replace the real one).
+  /// False when a regular file was there but could not be read: its progress is unknown, so held
+  /// writes must never be laid over it (a balance counted from 0 would replace the real one).
   bool mayReattach_ = false;
+  /// Detached with nothing read (no file, or something that is not one): a file that appears later
+  /// is not written over either.
+  bool startedEmpty_ = false;
   std::string detachedWhy_;
   std::string lastError_;
   std::string restoredFrom_;

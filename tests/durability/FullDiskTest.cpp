@@ -501,6 +501,46 @@ void KillDuringHeldWrites(Disk& disk, const fs::path& folder, Report& report) {
   std::fflush(stdout);
 }
 
+// A disk so full at the start that SQLite cannot even make the WAL's shared memory file: the game
+// still shows the progress on it, says it is not being saved, and saves it once there is room.
+TEST(StoreFullDiskTest, ATmpfsFullAtTheStartStillShowsTheProgress) {
+  TempDir base("fullstart");
+  InChild([&](Report& report) {
+    Tmpfs disk;
+    const fs::path folder = base.path() / "disk";
+    fs::create_directories(folder);
+    std::string why;
+    if (!disk.Prepare(folder, why)) return report.Skip(why);
+    hurtle::Log::SetStderr(false);
+    const fs::path file = folder / "settings.sqlite";
+    SettingsStore::Open(file.string())->SetInt("PlayerCoins", 900);
+    if (!disk.Fill(why)) return report.Fail(why);
+    // The last bytes too.
+    const fs::path rest = folder / "rest";
+    const int fd = open(rest.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (char c = 'r'; write(fd, &c, 1) == 1;) {
+    }
+    close(fd);
+    {
+      auto store = SettingsStore::Open(file.string());
+      if (store->GetInt("PlayerCoins") != 900) report.Fail("the progress on a full disk reads as " +
+                                                            std::to_string(store->GetInt("PlayerCoins")));
+      if (store->notice().find("not being saved") == std::string::npos)
+        report.Fail("no notice on a full disk: " + store->notice());
+      store->SetInt("PlayerCoins", 950);
+      if (!store->lastWriteFailed()) report.Fail("a write on a full disk was answered as saved");
+      fs::remove(rest);
+      disk.Free();
+      store->SetInt("Level1_sold", 1);
+      if (store->lastWriteFailed()) report.Fail("writes still fail once there is room");
+      if (!store->notice().empty()) report.Fail("the notice stays once there is room: " + store->notice());
+    }
+    auto again = SettingsStore::Open(file.string());
+    if (again->GetInt("PlayerCoins") != 950 || again->GetInt("Level1_sold") != 1)
+      report.Fail("the held writes did not land: PlayerCoins " + std::to_string(again->GetInt("PlayerCoins")));
+  });
+}
+
 TEST(StoreFullDiskTest, TmpfsThatFillsUp) {
   TempDir base("full");
   InChild([&](Report& report) {
