@@ -9,9 +9,10 @@ fi
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ASAN_OPTIONS
 # Xvfb picks a free display itself and writes its number once it accepts connections, so runs
-# side by side never race for a display or connect too early.
+# side by side never race for a display or connect too early. -noreset: by default the server
+# resets when its last client leaves, and a window opened during that reset finds no display.
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$dir"' EXIT
 i=0
