@@ -105,12 +105,12 @@ void GameManager::OnCreate() {
   }
   // A vehicle that fell back starts in its first pose: the stored pose was one of another vehicle's.
   int pose = vehicle == storedVehicle ? Store().GetInt(ProgressKeys::PlayerCurrentPose) : 0;
-  SetCurrentVehicle(vehicle);
+  if (_subjectsAmount > 0) SetCurrentVehicle(vehicle);
   if (pose < 0 || pose >= static_cast<int>(currentListOfPoses.size())) {
     if (pose != 0) Log::Warning("stored pose {} is outside the {} poses of vehicle {}; pose 0 is used", pose, currentListOfPoses.size(), vehicle);
     pose = 0;
   }
-  SetCurrentPose(pose);
+  if (_subjectsAmount > 0) SetCurrentPose(pose);
   // 11.
   SetActive(_adsObject, _enabledAds);
   // 12.
@@ -241,7 +241,7 @@ void GameManager::ReInstantiateSubject(int index) {
   selectedSubject = currentListOfPoses[index];
   // 8.
   LevelSettings* level = currentLevel ? currentLevel->GetComponent<LevelSettings>() : nullptr;
-  SubjectPosition type = SubjectSettings::PositionTypeOf(*currentListOfPoses[currentPoseIndex]);
+  SubjectPosition type = SubjectSettings::PositionTypeOf(*selectedSubject);
   if (level && type == SubjectPosition::RagdollPosition && level->subjectStartPoint)
     subjectPosition = level->subjectStartPoint->transform().position();
   else if (level && type == SubjectPosition::TransportPosition && level->subjectStartPointTransport)
@@ -269,14 +269,25 @@ void GameManager::ReInstantiateSubject(int index) {
   if (BottomControls* bc = _bottomControls.get()) bc->ShowPoseButtons(currentListOfPoses.size() > 1);
 }
 
+// Both refuse an index outside the catalogue (driver and replay commands reach them): the current
+// choice stays, so a later placing never reads past the end of a list.
 void GameManager::SetCurrentVehicle(int index) {
+  if (index < 0 || index >= static_cast<int>(allPosesList.size())) {
+    Log::Error("vehicle {} is outside the catalogue of {} vehicles; vehicle {} stays current", index,
+               allPosesList.size(), currentVehicleIndex);
+    return;
+  }
   currentVehicleIndex = index;
-  if (index >= 0 && index < static_cast<int>(allPosesList.size())) currentListOfPoses = allPosesList[index];
-  else currentListOfPoses.clear();
+  currentListOfPoses = allPosesList[index];
   Store().SetInt(ProgressKeys::PlayerCurrentVehicle, index);
 }
 
 void GameManager::SetCurrentPose(int index) {
+  if (index < 0 || index >= static_cast<int>(currentListOfPoses.size())) {
+    Log::Error("pose {} is outside the {} poses of vehicle {}; pose {} stays current", index,
+               currentListOfPoses.size(), currentVehicleIndex, currentPoseIndex);
+    return;
+  }
   currentPoseIndex = index;
   Store().SetInt(ProgressKeys::PlayerCurrentPose, index);
 }
@@ -412,12 +423,7 @@ void GameManager::OnFrame() {
   // 1. Air time.
   if (!_subjectStopped && collisionAmountInMoment == 0) recordAirtime += dt;
   // 2. One payment per frame at most.
-  int n = static_cast<int>(recordAirtime);
-  if (n > recordAirtimeRounded) {
-    recordAirtimeRounded = n;
-    CoinsForAirtimePerPushAmount += PriceForAirtime;
-    AddPlayerCoins(PriceForAirtime);
-  }
+  PayAirtime();
   // 3.
   if (_canvasPauseMenu && _canvasPauseMenu->activeSelf()) return;
   // 4. Ease back towards normal time.
@@ -426,6 +432,15 @@ void GameManager::OnFrame() {
   time().SetTimeScale(scale + (1.f - scale) * f);
   float step = time().fixedDeltaTime();
   time().SetFixedDeltaTime(step + (0.02f - step) * f);
+}
+
+void GameManager::PayAirtime() {
+  int n = static_cast<int>(recordAirtime);
+  if (n > recordAirtimeRounded) {
+    recordAirtimeRounded = n;
+    CoinsForAirtimePerPushAmount += PriceForAirtime;
+    AddPlayerCoins(PriceForAirtime);
+  }
 }
 
 void GameManager::OnBoneBreaking() {

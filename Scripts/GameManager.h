@@ -178,6 +178,8 @@ class GameManager : public hurtle::Component {
   void ZeroPlayerCoins();
   void PrepareFields(bool fireButtonReleased, float fillAmount);
   void OnBoneBreaking();
+  /// Pays the whole seconds of `recordAirtime` not paid yet (at most one per call).
+  void PayAirtime();
   void AddStatisticScreensShownTimes(int earnedCoins);
   void SetRewardedPrize(int prize) { _coinsAmountForAdsRewardedMenu = prize; }
 

@@ -11,6 +11,7 @@ namespace hurtle {
 const char* UsageText() {
   return "Usage: hurtle [options]\n"
          "       hurtle simulate --level L --vehicle V --pushes N [options]\n"
+         "       hurtle simulate --campaign [--pushes N] [options]\n"
          "\n"
          "A ragdoll, a vehicle, a level full of hazards: launch, crash, collect coins.\n"
          "\n"
@@ -39,6 +40,8 @@ const char* UsageText() {
          "  --level L --vehicle V [--pose P] --pushes N [--charge A..B] [--seed S] [--json|--csv]\n"
          "                         N headless pushes on a scratch directory, one row each and a summary\n"
          "  --jobs J               worker processes sharing the pushes (default: one per processor)\n"
+         "  --campaign             N pushes (default 15) of every level, vehicle and pose, then the pushes\n"
+         "                         a player takes to buy everything, cheapest first, playing the best pair\n"
          "\n"
          "Tools:\n"
          "  --check-assets         validate every template and scene, then exit\n"
@@ -65,7 +68,7 @@ bool ParseCharge(const std::string& s, float& v) { return ParseNumber(s, v) && s
 
 // What each mode accepts besides --help, --assets and --seed (which every mode takes).
 const std::set<std::string> kSimulateOptions = {"--level", "--vehicle", "--pose", "--pushes", "--charge",
-                                                "--json",  "--csv",     "--fps",  "--jobs"};
+                                                "--json",  "--csv",     "--fps",  "--jobs", "--campaign"};
 const std::set<std::string> kReplayOptions = {"--replay", "--window"};
 
 bool CheckCombination(const Options& o, const std::set<std::string>& seen, std::string& error) {
@@ -76,14 +79,20 @@ bool CheckCombination(const Options& o, const std::set<std::string>& seen, std::
   if (o.simulate) {
     for (const std::string& s : seen)
       if (!kSimulateOptions.count(s)) return refuse(s + " is not an option of hurtle simulate (see hurtle --help)");
+    if (o.campaign) {
+      if (o.level || o.vehicle || o.pose) return refuse("--campaign plays every level, vehicle and pose itself");
+      if (o.json && o.csv) return refuse("--json and --csv cannot be used together");
+      return true;
+    }
     if (!o.level) return refuse("hurtle simulate needs --level L");
     if (!o.vehicle) return refuse("hurtle simulate needs --vehicle V");
     if (!o.pushes) return refuse("hurtle simulate needs --pushes N");
     if (o.json && o.csv) return refuse("--json and --csv cannot be used together");
     return true;
   }
-  if (seen.count("--pushes") || seen.count("--json") || seen.count("--csv") || seen.count("--jobs"))
-    return refuse("--pushes, --jobs, --json and --csv belong to hurtle simulate");
+  if (seen.count("--pushes") || seen.count("--json") || seen.count("--csv") || seen.count("--jobs") ||
+      seen.count("--campaign"))
+    return refuse("--pushes, --jobs, --json, --csv and --campaign belong to hurtle simulate");
   if (!o.replayFile.empty()) {
     for (const std::string& s : seen)
       if (!kReplayOptions.count(s))
@@ -156,6 +165,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--window") out.window = true;
     else if (a == "--json") out.json = true;
     else if (a == "--csv") out.csv = true;
+    else if (a == "--campaign") out.campaign = true;
     else if (a == "--data-dir" || a == "--assets" || a == "--render-test" || a == "--record" || a == "--replay") {
       if (!value()) return false;
       if (v.empty()) {

@@ -35,6 +35,7 @@ struct Options {
 
   // hurtle simulate ...
   bool simulate = false;
+  bool campaign = false;  // --campaign: every level, vehicle and pose, then the campaign's purchases
   std::optional<int> pushes;
   std::optional<int> jobs;  // worker processes of the simulator
   float chargeMin = 0.7f, chargeMax = 0.7f;  // --charge A..B (or one value)

@@ -7,7 +7,8 @@
 
 using namespace hurtle;
 
-bool PushRunner::Play(const PushRequest& request, std::uint64_t seed, PushOutcome& outcome, std::string& error) const {
+bool PushRunner::Play(const PushRequest& request, std::uint64_t seed, PushOutcome& outcome, std::string& error,
+                      const PushWatch& watch) const {
   HostOptions ho;
   ho.inMemoryStore = true;
   ho.scriptedServices = true;
@@ -22,10 +23,12 @@ bool PushRunner::Play(const PushRequest& request, std::uint64_t seed, PushOutcom
   PushRequest push = request;
   push.framePerStep = true;
   if (!ChooseLevelAndSubject(*host, push, /*anyLevel=*/true, error)) return false;
+  if (watch.placed) watch.placed(*host);
   const Time& t = host->scene().time();
   const double game = t.time(), watched = t.unscaledTime();
   outcome.result = PlayPush(*host, push);
   outcome.gameSeconds = t.time() - game;
   outcome.watchedSeconds = t.unscaledTime() - watched;
+  if (watch.played) watch.played(*host);
   return true;
 }

@@ -5,6 +5,7 @@
 /// push plays the same whichever pushes came before it in the process); the scene file is read and
 /// validated once for them all, and from the launch on every frame is exactly one physics step.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/HeadlessPush.h"
@@ -13,6 +14,14 @@ struct PushOutcome {
   PushResult result;
   /// From the launch to the statistic window: game seconds and the real seconds a player watched.
   double gameSeconds = 0, watchedSeconds = 0;
+};
+
+class GameHost;
+
+/// Looks at a push's game while it is played: once the level and the subject are placed, and
+/// when the push is over. Either may be empty.
+struct PushWatch {
+  std::function<void(GameHost&)> placed, played;
 };
 
 class PushRunner {
@@ -25,7 +34,8 @@ class PushRunner {
       : drawn_(drawn), width_(width), height_(height) {}
   /// Plays `request` with the random seed `seed`; false with `error` when the level or subject
   /// cannot be chosen.
-  bool Play(const PushRequest& request, std::uint64_t seed, PushOutcome& outcome, std::string& error) const;
+  bool Play(const PushRequest& request, std::uint64_t seed, PushOutcome& outcome, std::string& error,
+            const PushWatch& watch = {}) const;
 
  private:
   bool drawn_;

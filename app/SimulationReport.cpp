@@ -14,7 +14,7 @@ namespace {
 // Column indices, in the order of Columns().
 enum Col {
   kCharge, kCoinsHits, kCoinsFractures, kCoinsAirtime, kCoinsFlips, kCoinsVehicleBreakings, kCoinsSum,
-  kHits, kFractures, kAirtime, kFlips, kVehicleBreakings, kSecondsToRest, kColumnCount
+  kHits, kFractures, kAirtime, kFlips, kVehicleBreakings, kSecondsToRest, kReachX, kColumnCount
 };
 
 // The JSON names under "coins" and at the top of a push.
@@ -34,7 +34,8 @@ std::string Cell(double v, int decimals) {
 const std::vector<std::string>& SimulationReport::Columns() {
   static const std::vector<std::string> names = {
       "charge", "coinsHits", "coinsFractures", "coinsAirtime", "coinsFlips", "coinsVehicleBreakings", "coinsSum",
-      "hits",   "fractures", "airtime",        "flips",        "vehicleBreakings", "secondsToRest"};
+      "hits",   "fractures", "airtime",        "flips",        "vehicleBreakings", "secondsToRest",
+      "reachX"};
   return names;
 }
 
@@ -54,15 +55,23 @@ std::vector<double> SimulationReport::Values(const SimulatedPush& p) {
   v[kFlips] = r.flips;
   v[kVehicleBreakings] = r.vehicleBreakings;
   v[kSecondsToRest] = r.rested ? r.secondsToRest : std::numeric_limits<double>::quiet_NaN();
+  v[kReachX] = GameState::Shortest(p.reachX);
   return v;
 }
 
-SimulationReport::Stats SimulationReport::Column(std::size_t column) const {
-  std::vector<double> values;
-  for (const SimulatedPush& p : pushes_) {
-    const double v = Values(p)[column];
-    if (!std::isnan(v)) values.push_back(v);
-  }
+std::vector<int> SimulationReport::ItemPushes() const {
+  std::vector<int> counts(items_.size(), 0);
+  for (const SimulatedPush& p : pushes_)
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      if (p.Met(static_cast<int>(i))) ++counts[i];
+  return counts;
+}
+
+double SimulationReport::Pick(const Stats& s, int which) {
+  return which == 0 ? s.mean : which == 1 ? s.median : which == 2 ? s.min : s.max;
+}
+
+SimulationReport::Stats SimulationReport::Summarise(std::vector<double> values) {
   Stats s;
   s.count = static_cast<int>(values.size());
   if (values.empty()) {
@@ -80,11 +89,20 @@ SimulationReport::Stats SimulationReport::Column(std::size_t column) const {
   return s;
 }
 
+SimulationReport::Stats SimulationReport::Column(std::size_t column) const {
+  std::vector<double> values;
+  for (const SimulatedPush& p : pushes_) {
+    const double v = Values(p)[column];
+    if (!std::isnan(v)) values.push_back(v);
+  }
+  return Summarise(std::move(values));
+}
+
 std::vector<double> SimulationReport::SummaryRow(int which) const {
   std::vector<double> v;
   for (std::size_t c = 0; c < kColumnCount; ++c) {
     const Stats s = Column(c);
-    v.push_back(which == 0 ? s.mean : which == 1 ? s.median : which == 2 ? s.min : s.max);
+    v.push_back(Pick(s, which));
   }
   return v;
 }
@@ -99,6 +117,13 @@ nlohmann::ordered_json SimulationReport::Json() const {
     for (int i = 0; i < 5; ++i)
       row[kRecordNames[i]] = i == 2 ? json(v[kAirtime]) : json(static_cast<long long>(v[kHits + i]));
     row["secondsToRest"] = Number(v[kSecondsToRest]);
+    row["reachX"] = v[kReachX];
+    if (!items_.empty()) {
+      json met = json::array();
+      for (std::size_t i = 0; i < items_.size(); ++i)
+        if (p.Met(static_cast<int>(i))) met.push_back(i);
+      row["itemsMet"] = met;
+    }
     pushes.push_back(row);
   }
   auto stats = [&](std::size_t column) {
@@ -111,22 +136,47 @@ nlohmann::ordered_json SimulationReport::Json() const {
                   {"coins", coins}};
   for (int i = 0; i < 5; ++i) summary[kRecordNames[i]] = stats(static_cast<std::size_t>(kHits + i));
   summary["secondsToRest"] = stats(kSecondsToRest);
+  summary["reachX"] = stats(kReachX);
+  json coverage = json::array();
+  const std::vector<int> counts = ItemPushes();
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    coverage.push_back({{"item", items_[i]}, {"pushes", counts[i]},
+                        {"share", pushes_.empty() ? 0.0 : counts[i] / static_cast<double>(pushes_.size())}});
+  summary["items"] = coverage;
   return {{"level", request_.level}, {"vehicle", request_.vehicle}, {"pose", request_.pose},
-          {"seed", request_.seed},   {"pushes", pushes},             {"summary", summary}};
+          {"seed", request_.seed},   {"items", items_},              {"pushes", pushes},
+          {"summary", summary}};
 }
 
 std::string SimulationReport::Csv() const {
   std::string out = "push,seed";
   for (const std::string& c : Columns()) out += "," + c;
+  for (const std::string& item : items_) out += ",item:" + item;
   out += "\n";
   auto line = [&](const std::string& label, const std::string& seed, const std::vector<double>& v) {
     out += label + "," + seed;
     for (double x : v) out += "," + (std::isnan(x) ? std::string() : fmt::format("{}", x));
     out += "\n";
   };
-  for (std::size_t i = 0; i < pushes_.size(); ++i)
-    line(std::to_string(i + 1), std::to_string(pushes_[i].seed), Values(pushes_[i]));
-  for (int which = 0; which < 4; ++which) line(kSummaryLabels[which], "", SummaryRow(which));
+  // Per item, 0 or 1 for each push; the summary rows treat them as any column.
+  std::vector<std::vector<double>> met(items_.size());
+  for (std::size_t i = 0; i < pushes_.size(); ++i) {
+    std::vector<double> v = Values(pushes_[i]);
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+      const double m = pushes_[i].Met(static_cast<int>(k)) ? 1 : 0;
+      v.push_back(m);
+      met[k].push_back(m);
+    }
+    line(std::to_string(i + 1), std::to_string(pushes_[i].seed), v);
+  }
+  for (int which = 0; which < 4; ++which) {
+    std::vector<double> v = SummaryRow(which);
+    for (const std::vector<double>& column : met) {
+      const Stats st = Summarise(column);
+      v.push_back(Pick(st, which));
+    }
+    line(kSummaryLabels[which], "", v);
+  }
   return out;
 }
 
@@ -135,9 +185,9 @@ std::string SimulationReport::Text() const {
                                 request_.level, request_.vehicle, request_.pose, pushes_.size(),
                                 pushes_.size() == 1 ? "" : "es", request_.chargeMin, request_.chargeMax, request_.seed);
   //            push charge | coins: hits fract air flips vbreak sum | hits fract air flips vbreak | rest
-  const int decimals[kColumnCount] = {3, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 2};
+  const int decimals[kColumnCount] = {3, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 2, 1};
   const char* heads[kColumnCount] = {"charge", "c.hits", "c.fract", "c.air", "c.flips", "c.vbrk", "c.sum",
-                                     "hits",   "fract",  "air s",   "flips", "vbrk",    "rest s"};
+                                     "hits",   "fract",  "air s",   "flips", "vbrk",    "rest s", "reach x"};
   auto row = [&](const std::string& label, const std::vector<double>& v, bool summary) {
     out += fmt::format("{:>6}", label);
     for (std::size_t c = 0; c < kColumnCount; ++c)
@@ -153,5 +203,19 @@ std::string SimulationReport::Text() const {
   if (rested < static_cast<int>(pushes_.size()))
     out += fmt::format("{} of {} pushes were cut off before the ragdoll came to rest (rest s: -)\n",
                        pushes_.size() - static_cast<std::size_t>(rested), pushes_.size());
+  if (!items_.empty()) {
+    const std::vector<int> counts = ItemPushes();
+    std::size_t width = 4;
+    for (const std::string& item : items_) width = std::max(width, item.size());
+    out += fmt::format("\n{:<{}}  pushes   share\n", "item", width);
+    int rare = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      const double share = pushes_.empty() ? 0 : counts[i] / static_cast<double>(pushes_.size());
+      const bool low = share < kRarelyMet;
+      rare += low ? 1 : 0;
+      out += fmt::format("{:<{}}  {:>6}  {:>5.0f}%{}\n", items_[i], width, counts[i], share * 100, low ? "  <" : "");
+    }
+    out += fmt::format("{} of {} items met in fewer than a quarter of the pushes (<)\n", rare, items_.size());
+  }
   return out;
 }

@@ -10,9 +10,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
+#include "Scripts/GameManager.h"
+#include "app/GameHost.h"
+#include "app/ItemCoverage.h"
 #include "app/PushRunner.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -76,11 +80,47 @@ bool Simulator::PlayOne(const SimulationRequest& request, SimulatedPush& p, std:
   push.charge = p.charge;
   push.fps = request.fps;
   push.maxGameSeconds = request.maxGameSeconds;
+  std::optional<ItemCoverage> coverage;
+  PushWatch watch;
+  watch.placed = [&](GameHost& host) {
+    GameManager* gm = host.game();
+    if (SceneObject* level = gm->currentLevel.get(); level && gm->subject) coverage.emplace(*level, *gm->subject.get());
+  };
+  watch.played = [&](GameHost&) {
+    if (!coverage) return;
+    const std::vector<bool>& met = coverage->met();
+    p.reachX = coverage->reachX();
+    p.itemCount = std::min(static_cast<int>(met.size()), SimulatedPush::kMaxItems);
+    for (int i = 0; i < p.itemCount; ++i)
+      if (met[static_cast<std::size_t>(i)]) p.SetMet(i);
+    coverage.reset();  // it watches the game's objects, which go with the game
+  };
   PushOutcome outcome;
-  if (!PushRunner().Play(push, p.seed, outcome, error)) return false;
+  if (!PushRunner().Play(push, p.seed, outcome, error, watch)) return false;
   p.result = outcome.result;
   p.gameSeconds = outcome.gameSeconds;
   p.watchedSeconds = outcome.watchedSeconds;
+  return true;
+}
+
+bool Simulator::ItemNames(const SimulationRequest& request, std::vector<std::string>& names, std::string& error) {
+  HostOptions ho;
+  ho.inMemoryStore = true;
+  ho.scriptedServices = true;
+  auto host = GameHost::Create(ho, error);
+  if (!host) return false;
+  PushRequest push;
+  push.level = request.level;
+  push.vehicle = request.vehicle;
+  push.pose = request.pose;
+  push.fps = request.fps;
+  if (!ChooseLevelAndSubject(*host, push, /*anyLevel=*/true, error)) return false;
+  GameManager* gm = host->game();
+  names.clear();
+  if (SceneObject* level = gm->currentLevel.get(); level && gm->subject) {
+    names = ItemCoverage(*level, *gm->subject.get()).names();
+    if (names.size() > static_cast<std::size_t>(SimulatedPush::kMaxItems)) names.resize(SimulatedPush::kMaxItems);
+  }
   return true;
 }
 

@@ -25,6 +25,8 @@ struct SimulationRequest {
 };
 
 struct SimulatedPush {
+  /// The most items a level may have for the coverage (more are left out of it).
+  static constexpr int kMaxItems = 256;
   float charge = 0;
   /// The random seed this push played with.
   std::uint64_t seed = 0;
@@ -32,6 +34,16 @@ struct SimulatedPush {
   /// How long the push ran, from the launch to the statistic window: game seconds (slowed by the
   /// slow motion) and the real seconds a player would have watched.
   double gameSeconds = 0, watchedSeconds = 0;
+  /// The level's items (ItemCoverage) and which of them the subject met, one bit per item in the
+  /// level's order. Plain bits so that a worker can send the push as it is.
+  int itemCount = 0;
+  /// The farthest right any body of the subject got (world x).
+  float reachX = 0;
+  std::uint64_t itemsMet[kMaxItems / 64] = {};
+  bool Met(int item) const { return item >= 0 && item < itemCount && (itemsMet[item / 64] >> (item % 64)) & 1u; }
+  void SetMet(int item) {
+    if (item >= 0 && item < kMaxItems) itemsMet[item / 64] |= std::uint64_t{1} << (item % 64);
+  }
 };
 
 class Simulator {
@@ -40,6 +52,8 @@ class Simulator {
   /// reason in `error` when the level or subject cannot be chosen or a worker failed.
   static bool Run(const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
                   const std::function<void(int, int)>& progress = {});
+  /// The names of the items of the request's level, in the order of the pushes' coverage bits.
+  static bool ItemNames(const SimulationRequest& request, std::vector<std::string>& names, std::string& error);
   /// One push on a fresh game, one frame per physics step (PushRunner); false with `error` when the level or subject cannot be chosen.
   static bool PlayOne(const SimulationRequest& request, SimulatedPush& push, std::string& error);
   /// The number of processors, a sensible default for `jobs`.

@@ -15,6 +15,7 @@
 #include "app/ReplayFile.h"
 #include "app/ReplayPlayer.h"
 #include "app/ScratchDir.h"
+#include "app/Campaign.h"
 #include "app/SimulationReport.h"
 #include "app/Simulator.h"
 #include "platform/core/Log.h"
@@ -140,29 +141,46 @@ int ToolModes::Simulate(const Options& opt) {
   std::unique_ptr<ScratchDir> scratch;
   if (!PrepareDataDir("", scratch)) return 1;
   SimulationRequest request;
-  request.level = *opt.level;
-  request.vehicle = *opt.vehicle;
+  request.level = opt.level.value_or(0);
+  request.vehicle = opt.vehicle.value_or(0);
   request.pose = opt.pose.value_or(0);
-  request.pushes = *opt.pushes;
+  request.pushes = opt.pushes.value_or(15);
   request.chargeMin = opt.chargeMin;
   request.chargeMax = opt.chargeMax;
   request.seed = opt.seed.value_or(0);
   request.fps = opt.fps.value_or(60);
   request.jobs = opt.jobs.value_or(Simulator::Processors());
   // A bar for runs long enough to wait for: redrawn in place at most once per percent.
-  const bool bar = request.pushes >= 10;
+  const bool bar = opt.campaign || request.pushes >= 10;
   int shown = -1;
+  const char* unit = opt.campaign ? "pairs" : "pushes";
   auto progress = [&](int done, int total) {
     if (!bar) return;
     const int percent = done * 100 / total;
     if (percent == shown && done != total) return;
     shown = percent;
     const int filled = percent * 30 / 100;
-    std::fprintf(stderr, "\r[%s%s] %3d%%  %d/%d pushes", std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                 std::string(static_cast<std::size_t>(30 - filled), '.').c_str(), percent, done, total);
+    std::fprintf(stderr, "\r[%s%s] %3d%%  %d/%d %s", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(30 - filled), '.').c_str(), percent, done, total, unit);
     if (done == total) std::fputc('\n', stderr);
     std::fflush(stderr);
   };
+  if (opt.campaign) {
+    CampaignTable table;
+    std::string error;
+    if (!Campaign::Measure(request, table, error, progress)) {
+      if (shown >= 0) std::fputc('\n', stderr);
+      std::fprintf(stderr, "hurtle simulate: %s\n", error.c_str());
+      Log::CloseFile();
+      return 2;
+    }
+    const CampaignPlan plan = Campaign::Plan(table);
+    if (opt.json) std::printf("%s\n", Campaign::Json(table, plan).dump(-1).c_str());
+    else if (opt.csv) std::fputs(Campaign::Csv(plan).c_str(), stdout);
+    else std::fputs(Campaign::Text(table, plan).c_str(), stdout);
+    Log::CloseFile();
+    return 0;
+  }
   std::vector<SimulatedPush> pushes;
   std::string error;
   if (!Simulator::Run(request, pushes, error, progress)) {
@@ -171,7 +189,13 @@ int ToolModes::Simulate(const Options& opt) {
     Log::CloseFile();
     return 2;
   }
-  SimulationReport report(request, pushes);
+  std::vector<std::string> items;
+  if (!Simulator::ItemNames(request, items, error)) {
+    std::fprintf(stderr, "hurtle simulate: %s\n", error.c_str());
+    Log::CloseFile();
+    return 2;
+  }
+  SimulationReport report(request, pushes, items);
   if (opt.json) std::printf("%s\n", report.Json().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
   else if (opt.csv) std::fputs(report.Csv().c_str(), stdout);
   else std::fputs(report.Text().c_str(), stdout);

@@ -67,13 +67,12 @@ void SubjectStatistic::CalculateAndShowStatistic() {
   // 1. Two decimals, a midpoint to the even neighbour.
   gm->recordAirtime = static_cast<float>(std::nearbyint(static_cast<double>(gm->recordAirtime) * 100.0) / 100.0);
   _sumAngleOfHeadRotation = 0;
+  // The rounding may complete a second of air time (2.996 s becomes 3.00 s); the game manager
+  // would pay it in its next frame, after the copy below. Pay it now, so the window's sum is what
+  // the push paid.
+  gm->PayAirtime();
   // 2.
-  _coinStrongHitsAmount = gm->CoinsForHitsPerPushAmount;
-  _coinBoneBreakingsAmount = gm->CoinsForBoneBreakingPerPushAmount;
-  _coinAirtime = gm->CoinsForAirtimePerPushAmount;
-  _coinFlipsAmount = gm->CoinsForFlipsPerPushAmount;
-  _coinVehicleBreakingAmount = gm->CoinsForVehicleBreakingPerPushAmount;
-  _sumCoins = _coinStrongHitsAmount + _coinBoneBreakingsAmount + _coinAirtime + _coinFlipsAmount + _coinVehicleBreakingAmount;
+  CopyCoinCounters(*gm);
   // 3.
   if (gm->_enabledAds) gm->AddStatisticScreensShownTimes(_sumCoins);
   else Log::Info("Реклама отключена в GameManager!");
@@ -87,6 +86,9 @@ Routine SubjectStatistic::ShowStatisticAndCoinsWindow() {
   co_await NextFrame{};
   GameManager* gm = _gameManager.get();
   if (!gm) co_return;
+  // A hit, flip or broken vehicle joint in the frame between the rest and the window still paid:
+  // the window shows, reports and doubles the counters as they are now.
+  CopyCoinCounters(*gm);
   if (SceneObject* canvas = gm->_canvasStatisticMenu.get()) canvas->SetActive(true);
   if (StatisticMenu* menu = _statisticMenu.get()) {
     menu->PrintRecords(gm->recordHitsAmount, gm->recordBoneBreakingAmount, gm->recordAirtime, gm->recordFlipsAmount,
@@ -94,6 +96,15 @@ Routine SubjectStatistic::ShowStatisticAndCoinsWindow() {
     menu->PrintCoins(_coinStrongHitsAmount, _coinBoneBreakingsAmount, _coinAirtime, _coinFlipsAmount,
                      _coinVehicleBreakingAmount, _sumCoins);
   }
+}
+
+void SubjectStatistic::CopyCoinCounters(const GameManager& gm) {
+  _coinStrongHitsAmount = gm.CoinsForHitsPerPushAmount;
+  _coinBoneBreakingsAmount = gm.CoinsForBoneBreakingPerPushAmount;
+  _coinAirtime = gm.CoinsForAirtimePerPushAmount;
+  _coinFlipsAmount = gm.CoinsForFlipsPerPushAmount;
+  _coinVehicleBreakingAmount = gm.CoinsForVehicleBreakingPerPushAmount;
+  _sumCoins = _coinStrongHitsAmount + _coinBoneBreakingsAmount + _coinAirtime + _coinFlipsAmount + _coinVehicleBreakingAmount;
 }
 
 void SubjectStatistic::DestroyDistantJoints() {

@@ -40,5 +40,6 @@ class SubjectStatistic : public hurtle::Component {
 
  private:
   hurtle::Routine ShowStatisticAndCoinsWindow();
+  void CopyCoinCounters(const GameManager& gm);
   hurtle::CallbackId _restListener = 0, _jointListener = 0;
 };

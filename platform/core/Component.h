@@ -58,6 +58,9 @@ class Component : public Object {
   virtual void OnFrame();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  /// At once, when this component's object or one of its ancestors is queued for destruction:
+  /// the component leaves the world now (bodies, shapes) instead of at the end of the frame.
+  virtual void OnDestroyQueued() {}
   virtual void OnCollisionBegin(const Collision&) {}
   virtual void OnCollisionEnd(const Collision&) {}
   virtual void OnTriggerEnter(const TriggerContact&) {}

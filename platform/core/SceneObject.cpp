@@ -139,12 +139,24 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   if (activeInHierarchy_) scene_->Activate(c);
 }
 
+bool SceneObject::destroyQueued() const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (o->destroyQueued_) return true;
+  return false;
+}
+
 bool SceneObject::IsDoomed(const Component& c) { return c.destroyQueued_; }
 
 void SceneObject::Destroy() {
   if (destroyQueued_ || !parent_) return;
   destroyQueued_ = true;
   scene_->QueueDestroy(*this);
+  // Index loop: a reaction may add components.
+  Walk(true, [](const SceneObject& node) {
+    for (std::size_t i = 0; i < node.components_.size(); ++i)
+      if (Component& c = *node.components_[i]; c.created_) c.OnDestroyQueued();
+    return true;
+  });
 }
 
 }  // namespace hurtle

@@ -118,9 +118,12 @@ class SceneObject final : public Object {
     return true;
   }
 
-  /// Defers the destruction of this object and its subtree to the end of the frame.
+  /// Defers the destruction of this object and its subtree to the end of the frame. The
+  /// subtree's components are told at once through OnDestroyQueued, so nothing of it takes part
+  /// in physics until it is gone.
   void Destroy();
-  bool destroyQueued() const { return destroyQueued_; }
+  /// Destroy was called on this object or on one of its ancestors.
+  bool destroyQueued() const;
 
  private:
   friend class Scene;

@@ -25,6 +25,9 @@ void Collider::OnDestroy() {
   Detach();
 }
 
+// Its shapes leave the world at once; Attach refuses them until the object is gone.
+void Collider::OnDestroyQueued() { Detach(); }
+
 void Collider::Destroy() {
   Component::Destroy();
   removed_ = true;
@@ -54,7 +57,7 @@ std::uint32_t Collider::RelativeVersion(bool* found) const {
 }
 
 void Collider::Attach() {
-  if (attached_ || removed_ || !isActiveAndEnabled()) return;
+  if (attached_ || removed_ || !isActiveAndEnabled() || object().destroyQueued()) return;
   world_ = &PhysicsWorld::Of(scene());
   if (!serial_) serial_ = world_->NextSerial();
   filterLayer_ = object().layer();

@@ -55,6 +55,7 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnDestroyQueued() override;
 
   // ---- Used by the physics components; not for game code. ----
   /// Creation number in the world: the order of query results.

@@ -269,7 +269,8 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::CheckJointBreaks(float dt) {
   const float invDt = 1.f / dt;
   for (Joint* j : joints_)
-    if (j->OverLimit(invDt)) state_->broken.push_back(j);
+    // A joint whose object waits for its destruction is out of play: its last impulses are stale.
+    if (!j->object().destroyQueued() && j->OverLimit(invDt)) state_->broken.push_back(j);
 }
 
 namespace {
@@ -288,10 +289,13 @@ void Tell(SceneObject* target, Fn&& react) {
 // The fields a collision report and a trigger report share, from `own`'s point of view.
 template <class Report>
 void Describe(Report& r, const Side& own, const Side& other) {
+  // What waits for its destruction reads as gone already: it left the world when it was queued.
+  auto inPlay = [](auto* c) { return c && !c->object().destroyQueued() ? c : nullptr; };
   r.collider = own.collider.get();
-  r.otherCollider = other.collider.get();
+  r.otherCollider = inPlay(other.collider.get());
   r.otherBody = r.otherCollider ? r.otherCollider->attachedRigidBody() : nullptr;
-  r.otherObject = other.object.get();
+  SceneObject* otherObject = other.object.get();
+  r.otherObject = otherObject && !otherObject->destroyQueued() ? otherObject : nullptr;
   r.tag = other.tag;
 }
 

@@ -118,9 +118,12 @@ void RigidBody::OnDestroy() {
   DestroyNative(true);
 }
 
+void RigidBody::OnDestroyQueued() { UpdateEnabled(); }
+
 void RigidBody::UpdateEnabled() {
   if (!body_) return;
-  bool want = simulated_ && isActiveAndEnabled();
+  // A body whose object waits for its destruction stays out of the world, whatever asks for it.
+  bool want = simulated_ && isActiveAndEnabled() && !object().destroyQueued();
   if (body_->IsEnabled() != want) body_->SetEnabled(want);
 }
 

@@ -124,6 +124,7 @@ class RigidBody final : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnDestroyQueued() override;
 
   // ---- Used by the physics components; not for game code. ----
   b2Body* native() const { return body_; }

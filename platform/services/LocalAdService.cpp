@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/core/Log.h"
 
 namespace hurtle {
@@ -13,6 +15,22 @@ LocalAdService::LocalAdService(Settings settings)
 
 bool LocalAdService::Known(std::string_view unitId) const {
   return std::find(settings_.units.begin(), settings_.units.end(), unitId) != settings_.units.end();
+}
+
+bool LocalAdService::Rewarded(std::string_view unitId) const {
+  return std::find(settings_.rewardedUnits.begin(), settings_.rewardedUnits.end(), unitId) !=
+         settings_.rewardedUnits.end();
+}
+
+int LocalAdService::RewardedViewsToday() {
+  constexpr double kDay = 24 * 60 * 60;
+  while (!rewardedViews_.empty() && rewardedViews_.front() <= now_ - kDay) rewardedViews_.pop_front();
+  return static_cast<int>(rewardedViews_.size());
+}
+
+double LocalAdService::RewardedWait() const {
+  if (rewardedViews_.empty()) return 0;
+  return std::max(0.0, rewardedViews_.back() + settings_.rewardedMinSeconds - now_);
 }
 
 void LocalAdService::Initialize(std::string_view gameId, bool testMode, AdListenerId listener) {
@@ -32,8 +50,13 @@ void LocalAdService::Load(std::string_view unitId, AdListenerId listener) {
            std::string("the ad service is not initialised"));
   } else if (!Known(unitId)) {
     Report(listener, &AdListener::onFailedToLoad, unit, AdLoadError::NoFill, "no ads for unit " + unit);
+  } else if (Rewarded(unitId) && RewardedViewsToday() >= settings_.rewardedPerDay) {
+    Report(listener, &AdListener::onFailedToLoad, unit, AdLoadError::NoFill,
+           fmt::format("no ads for unit {}: {} rewarded views today", unit, settings_.rewardedPerDay));
   } else {
-    loads_.push_back({unit, listener, settings_.loadSeconds});
+    // A capped unit fills only when its next view is allowed.
+    double wait = Rewarded(unitId) ? std::max(settings_.loadSeconds, RewardedWait()) : settings_.loadSeconds;
+    loads_.push_back({unit, listener, wait});
   }
 }
 
@@ -48,7 +71,12 @@ void LocalAdService::Show(std::string_view unitId, AdListenerId listener) {
            std::string("an ad is already showing"));
   } else if (ad == loaded_.end()) {
     Report(listener, &AdListener::onShowFailure, unit, AdShowError::NotReady, "no ad loaded for unit " + unit);
+  } else if (Rewarded(unitId) && (RewardedWait() > 0 || RewardedViewsToday() >= settings_.rewardedPerDay)) {
+    Report(listener, &AdListener::onShowFailure, unit, AdShowError::NotReady,
+           "rewarded views of unit " + unit + " are capped for now");
   } else {
+    loaded_.erase(ad);  // a loaded ad is good for one view
+    if (Rewarded(unitId)) rewardedViews_.push_back(now_);
     showListener_ = listener;
     view_.Begin(unit);
     Report(listener, &AdListener::onShowStart, unit);
@@ -56,6 +84,7 @@ void LocalAdService::Show(std::string_view unitId, AdListenerId listener) {
 }
 
 void LocalAdService::Advance(double realSeconds) {
+  now_ += realSeconds;
   if (!initializing_.empty()) {
     initialized_ = true;
     for (AdListenerId l : initializing_) Report(l, &AdListener::onInitializationComplete);

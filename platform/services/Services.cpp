@@ -108,7 +108,10 @@ ServiceSet Services::Desktop(SettingsStore& store, bool headless) {
   ServiceSettings settings = ServiceSettings::Read(store);
   ServiceSet set;
   set.clock = std::make_unique<SystemClock>();
-  set.ads = std::make_unique<LocalAdService>(LocalAdService::Settings{settings.adUnits, settings.adLoadSeconds});
+  set.ads = std::make_unique<LocalAdService>(LocalAdService::Settings{settings.adUnits, settings.adLoadSeconds,
+                                                                       settings.adRewardedUnits,
+                                                                       settings.adRewardedMinSeconds,
+                                                                       settings.adRewardedPerDay});
   set.analytics = std::make_unique<FileAnalyticsService>(
       FileAnalyticsService::Settings{Paths::DataDir() + "/analytics.jsonl", settings.analyticsEndpoint,
                                      settings.analyticsBatchSize, settings.analyticsSendSeconds},

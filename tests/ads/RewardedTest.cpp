@@ -2,17 +2,21 @@
 // of the top bar and the gift offer, and how the game copes with an ad service that fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "Scripts/AdvertisingAndBonuses/AdsManager.h"
 #include "Scripts/AdvertisingAndBonuses/AdsRewarded.h"
 #include "Scripts/AdvertisingAndBonuses/AskRewardedMenu.h"
 #include "Scripts/AdvertisingAndBonuses/SequencedRewarded.h"
+#include "Scripts/Controls/FireButton.h"
 #include "Scripts/Controls/TopControls.h"
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/LevelsMenu.h"
 #include "Scripts/Menu/StatisticMenu.h"
 #include "Scripts/Sounds/AudioManager.h"
+#include "Scripts/Subjects/SubjectPusher.h"
+#include "app/HeadlessPush.h"
 #include "platform/services/ScriptedAdService.h"
 #include "platform/services/ScriptedAnalyticsService.h"
 #include "platform/store/SettingsStore.h"
@@ -136,6 +140,42 @@ TEST_F(Rewarded, TheFourthPushOffersTheX2VideoWhichPaysThatPushAgain) {
     EXPECT_EQ(gm().GetPlayerCoins(), coins + sum);
   }
   EXPECT_TRUE(Active(kAdsButton)) << "the menu offer is ready from the fourth screen on and shows at the restart";
+}
+
+// The rest rounds the air time to two decimals; when that completes a second (2.996 s becomes
+// 3.00 s), its pay belongs to the push: the window's sum, "finish_level" and the x2 video all say
+// what the push paid.
+TEST_F(Rewarded, TheWindowReportsAndDoublesWhatThePushPaidWhenTheRestRoundsUpTheAirTime) {
+  StartAndSettle();
+  PushRequest request;
+  request.level = 0;
+  request.vehicle = 0;
+  request.pose = 0;
+  std::string error;
+  ASSERT_TRUE(ChooseLevelAndSubject(*host, request, true, error)) << error;
+  const int before = gm().GetPlayerCoins();
+  gm().fireButton->OnFireButtonHold();
+  gm().fireButton->OnFireButtonRelease();
+  Frames(20);
+  // Nearly three seconds in the air, two of them paid; the rest is announced in this very moment.
+  gm().recordAirtime = 2.996f;
+  gm().recordAirtimeRounded = 2;
+  SubjectPusher::OnZeroRagdollSpeed.Invoke();
+  Frames(30);
+  ASSERT_TRUE(Active("Canvases/StatisticMenu"));
+  const int paid = gm().GetPlayerCoins() - before;
+  EXPECT_EQ(gm().recordAirtimeRounded, 3);
+  EXPECT_EQ(statistic().SumCoins->text, std::to_string(paid));
+  EXPECT_EQ(gm().coinsAmountForAdsRewardedX2, paid);
+  const auto& events = analytics().events();
+  auto finish = std::find_if(events.rbegin(), events.rend(), [](const auto& e) { return e.name == "finish_level"; });
+  ASSERT_NE(finish, events.rend());
+  EXPECT_EQ(finish->params.at("money_sum"), AnalyticsValue(paid));
+
+  ScriptView(AdCompletion::Completed);
+  statistic().OnRewardedAdsX2ButtonClick();
+  Frames(2);
+  EXPECT_EQ(gm().GetPlayerCoins() - before, 2 * paid);
 }
 
 TEST_F(Rewarded, TheAdsQuestionNamesThePrizeThatGrowsWithLevelsBoughtAndDecliningKeepsTheButton) {

@@ -141,8 +141,8 @@ TEST_F(CoinsTest, AirTimePaysForEveryWholeSecondOffTheGround) {
     Frames(c.frames, 0.25);
     EXPECT_FLOAT_EQ(gm().recordAirtime, c.airtime);
     EXPECT_EQ(gm().recordAirtimeRounded, c.payments);
-    EXPECT_EQ(gm().CoinsForAirtimePerPushAmount, 3 * c.payments);
-    EXPECT_EQ(gm().GetPlayerCoins(), 3 * c.payments);
+    EXPECT_EQ(gm().CoinsForAirtimePerPushAmount, gm().PriceForAirtime * c.payments);
+    EXPECT_EQ(gm().GetPlayerCoins(), gm().PriceForAirtime * c.payments);
   }
 }
 

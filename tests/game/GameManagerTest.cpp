@@ -2,6 +2,8 @@
 // availability checks and the pointer test.
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "Scripts/GameManager.h"
 #include "Scripts/Levels/LevelSettings.h"
 #include "Scripts/Menu/PauseMenu.h"
@@ -181,6 +183,42 @@ TEST_F(GameManagerTest, StoredChoicesOutsideTheCatalogueFallBackWithALogLine) {
     EXPECT_TRUE(gm().subject);
   }
   std::filesystem::remove_all(root);
+}
+
+// Driver commands and replays reach these operations with any number: an index outside the
+// catalogue is refused with a log line, the current choice stays, and placing still works.
+TEST_F(GameManagerTest, IndicesOutsideTheCatalogueAreRefusedWithALogLine) {
+  StartGame();
+  PlaceSubject(0, 1, 1);
+  const int vehicles = gm().SubjectsAmount();
+  const int poses = static_cast<int>(gm().currentListOfPoses.size());
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"pose past the end, then a placing", [&] { gm().SetCurrentPose(poses + 3); gm().ReInstantiateSubject(0); },
+       fmt::format("pose {} is outside", poses + 3)},
+      {"negative pose", [&] { gm().SetCurrentPose(-1); }, "pose -1 is outside"},
+      {"vehicle past the end", [&] { gm().SetCurrentVehicle(vehicles); }, fmt::format("vehicle {} is outside", vehicles)},
+      {"negative vehicle, then a placing", [&] { gm().SetCurrentVehicle(-4); gm().ReInstantiateSubject(0); },
+       "vehicle -4 is outside"},
+      {"placing a pose past the end", [&] { gm().ReInstantiateSubject(poses); }, fmt::format("pose {} is outside", poses)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    logLines.clear();
+    c.call();
+    Frames(2);
+    EXPECT_TRUE(Logged(c.logged));
+    EXPECT_EQ(gm().currentVehicleIndex, 1);
+    EXPECT_EQ(store().GetInt(ProgressKeys::PlayerCurrentVehicle), 1);
+    EXPECT_GE(gm().currentPoseIndex, 0);
+    EXPECT_LT(gm().currentPoseIndex, poses);
+    EXPECT_EQ(store().GetInt(ProgressKeys::PlayerCurrentPose), gm().currentPoseIndex);
+    EXPECT_TRUE(gm().subject);
+  }
 }
 
 TEST_F(GameManagerTest, APriceTableShorterThanItsCatalogueIsReportedAndLeavesTheRestLocked) {

@@ -40,6 +40,9 @@ class PartStatisticTest : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     StartGame();
+    // The cases' coins are those of the component's own prices; the scene tunes them.
+    gm().PriceForStrongHit = 1;
+    gm().PriceForBoneBreaking = 5;
     PlaceSubject(0, 0, 0);
   }
   // A fresh figure: every part with its first-contact state, counters of the push at 0.

@@ -1,7 +1,11 @@
 // The statistic window: the x2 offer and its buttons, closing into the next push, the air time.
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "Scripts/GameManager.h"
+#include "Scripts/Items/ActionZone.h"
+#include "Scripts/Items/Kicker.h"
 #include "Scripts/Menu/StatisticMenu.h"
 #include "Scripts/Sounds/AudioManager.h"
 #include "Scripts/Subjects/SubjectPusher.h"
@@ -86,6 +90,33 @@ TEST_F(StatisticMenuTest, ClosingBringsBackTheControlsAndTheNextSubject) {
   });
   Frames(2);
   EXPECT_TRUE(Active("Canvases/Fire"));
+}
+
+// "Again" destroys the old subject at the end of the frame, after the window has let every body
+// move again: the old figure must be out of play at once. Here it lies at rest on a kicker trap
+// when the window closes; the trap must not fire at it, nor be spent for the next push.
+TEST_F(StatisticMenuTest, TheOldFigureNeverTouchesTheLevelAfterAgain) {
+  SceneObject* old = gm().subject.get();
+  SceneObject& pelvis = *old->Find("Ragdoll/LowerTorso");
+  const Vec3 start = pelvis.transform().position();
+  for (int i = 0; i < 600 && std::abs(pelvis.transform().position().x - start.x) < 5; ++i) Frame();
+  ASSERT_GT(std::abs(pelvis.transform().position().x - start.x), 5) << "the figure must lie away from the start point";
+  Rest();
+  SceneObject& trap = *Spawn(R"({"name": "Trap", "children": [{"template": "Items/KickerTrap", "name": "KickerTrap"}]})",
+                             pelvis.transform().position() - Vec3{0, 0.5f, 0})
+                           .child(0);
+  auto* zone = trap.GetComponent<ActionZone>();
+  auto* kicker = trap.GetComponent<Kicker>();
+  ASSERT_TRUE(zone && kicker);
+  Frames(2);
+  menu().OnCloseButton();
+  ASSERT_NE(gm().subject.get(), old);
+  // A long frame: its physics steps run before the old subject is gone at the frame's end.
+  Frame(0.05);
+  Frames(60);
+  EXPECT_EQ(zone->_currentEntersAmount, 0);
+  EXPECT_EQ(kicker->_currentKicksAmount, 0);
+  EXPECT_TRUE(kicker->_canKick);
 }
 
 TEST_F(StatisticMenuTest, TheX2ButtonAsksForTheVideoAndClosesAtOnce) {

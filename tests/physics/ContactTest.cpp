@@ -63,6 +63,27 @@ TEST_F(ContactTest, AnObjectDestroyedInsideATriggerLeavesItWithItsTag) {
   EXPECT_EQ(zone->leaves[0].other, nullptr);
 }
 
+// A restart destroys the old figure at the end of the frame, after the statistic window has let
+// every body move again: what waits for its destruction is out of the world from the call on.
+TEST_F(ContactTest, AnObjectQueuedForDestructionLeavesTheWorldAtOnceEvenWhenSimulatedAgain) {
+  Probe* zone = Listen(Zone());
+  Probe* ground = Listen(Ground(0));
+  // Held still, as the statistic window holds every body: one inside the zone, one on the ground.
+  SceneObject* inZone = FallingBall({0, 2});
+  SceneObject* onGround = FallingBall({3, 0.25f});
+  for (SceneObject* o : {inZone, onGround}) o->GetComponent<RigidBody>()->SetSimulated(false);
+  Step(2);
+  ASSERT_TRUE(zone->enters.empty() && ground->begins.empty());
+
+  for (SceneObject* o : {inZone, onGround}) {
+    o->Destroy();
+    o->GetComponent<RigidBody>()->SetSimulated(true);  // the window's closing lets every body move again
+  }
+  Step();  // the frame's physics step runs before the objects are gone at its end
+  EXPECT_TRUE(zone->enters.empty()) << "an object queued for destruction entered a trigger";
+  EXPECT_TRUE(ground->begins.empty()) << "an object queued for destruction touched the ground";
+}
+
 TEST_F(ContactTest, LayersThatDoNotCollidePassThroughEachOther) {
   const int ghosts = 9;
   world().SetLayersCollide(ghosts, 0, false);

@@ -8,6 +8,8 @@
 #include "platform/services/HouseAdView.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/services/ScriptedAdService.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/store/SettingsStore.h"
 
 using namespace hurtle;
 
@@ -101,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Both, AdContract, ::testing::Values(&MakeLocal, &MakeSc
 
 class LocalAds : public ::testing::Test {
  protected:
-  LocalAdService ads{LocalAdService::Settings{{"Interstitial_Android", kUnit}, 0.5}};
+  // No capped units here: these tests show the same unit again and again.
+  LocalAdService ads{LocalAdService::Settings{{"Interstitial_Android", kUnit}, 0.5, {}}};
   Recorder rec;
   AdListenerId id = ads.AddListener(rec.Listener());
 
@@ -162,17 +165,79 @@ TEST_F(LocalAds, FailuresAreReportedNotThrown) {
                                "load failed Banner_Android NO_FILL"}));
   ads.Update(5);
   ads.houseAd()->Close();
-  ads.Show(kUnit, id);  // still loaded: a house ad can be shown again
-  ads.Update(0);
-  EXPECT_EQ(rec.Take(), (Lines{"complete " + kUnit + " COMPLETED", "start " + kUnit}));
-  ads.houseAd()->Close();
+  ads.Show(kUnit, id);  // the view used the loaded ad up
   ads.Show("Interstitial_Android", id);  // known, but never loaded
   ads.Update(0);
-  EXPECT_EQ(rec.Take(), (Lines{"complete " + kUnit + " SKIPPED", "show failed Interstitial_Android NOT_READY"}));
+  EXPECT_EQ(rec.Take(), (Lines{"complete " + kUnit + " COMPLETED", "show failed " + kUnit + " NOT_READY",
+                               "show failed Interstitial_Android NOT_READY"}));
   ads.houseAd()->Close();  // nothing showing: nothing happens
   ads.houseAd()->Click();
   ads.Update(0);
   EXPECT_TRUE(rec.lines.empty());
+}
+
+// Rewarded views are capped as an ad network caps them: here one per 120 s and three a day.
+TEST(LocalAdCaps, ARewardedLoadFillsOnlyWhenTheNextViewIsAllowedAndNotAfterTheDailyCap) {
+  LocalAdService ads{LocalAdService::Settings{{"Interstitial_Android", kUnit}, 0.5, {kUnit}, 120, 3}};
+  Recorder rec;
+  AdListenerId id = ads.AddListener(rec.Listener());
+  ads.Initialize("1234567", true, id);
+  ads.Update(0);
+  rec.Take();
+  auto view = [&] {
+    ads.Show(kUnit, id);
+    ads.Update(0);
+    ads.Update(5);
+    ads.houseAd()->Close();
+    ads.Update(0);
+  };
+  ads.Load(kUnit, id);
+  ads.Update(0.5);
+  EXPECT_EQ(rec.Take(), Lines{"loaded " + kUnit}) << "the first view is not held back";
+  double sinceView = 0;
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    view();
+    EXPECT_EQ(rec.Take(), (Lines{"start " + kUnit, "complete " + kUnit + " COMPLETED"}));
+    sinceView = 5;
+    // The game reloads after a completed view; the interstitial is not capped.
+    ads.Load(kUnit, id);
+    ads.Load("Interstitial_Android", id);
+    ads.Update(0.5);
+    sinceView += 0.5;
+    if (n == 3) break;
+    EXPECT_EQ(rec.Take(), Lines{"loaded Interstitial_Android"});
+    ads.Update(120 - sinceView - 0.1);
+    EXPECT_TRUE(rec.lines.empty()) << "filled before 120 s had passed since the view began";
+    ads.Update(0.2);
+    EXPECT_EQ(rec.Take(), Lines{"loaded " + kUnit});
+  }
+  // The third view of the day: the load fails at once, and again until the first view is a day old.
+  EXPECT_EQ(rec.Take(), (Lines{"load failed " + kUnit + " NO_FILL", "loaded Interstitial_Android"}));
+  ads.Update(24 * 60 * 60 - 2 * 120 - 10);
+  ads.Load(kUnit, id);
+  ads.Update(0);
+  EXPECT_EQ(rec.Take(), Lines{"load failed " + kUnit + " NO_FILL"});
+  ads.Update(2 * 120);
+  ads.Load(kUnit, id);
+  ads.Update(0.5);
+  EXPECT_EQ(rec.Take(), Lines{"loaded " + kUnit});
+}
+
+TEST(LocalAdCaps, TheCapsAreServiceSettingsWithDefaults) {
+  std::unique_ptr<SettingsStore> owned = SettingsStore::OpenInMemory();
+  SettingsStore& store = *owned;
+  ServiceSettings defaults = ServiceSettings::Read(store);
+  EXPECT_EQ(defaults.adRewardedUnits, (std::vector<std::string>{"Rewarded_Android", "Rewarded_iOS"}));
+  EXPECT_EQ(defaults.adRewardedMinSeconds, 120);
+  EXPECT_EQ(defaults.adRewardedPerDay, 30);
+  store.SetString(ServiceSettings::kAdRewardedUnits, "Gift");
+  store.SetInt(ServiceSettings::kAdRewardedMinSeconds, 30);
+  store.SetInt(ServiceSettings::kAdRewardedPerDay, -1);  // out of range: the default
+  ServiceSettings set = ServiceSettings::Read(store);
+  EXPECT_EQ(set.adRewardedUnits, std::vector<std::string>{"Gift"});
+  EXPECT_EQ(set.adRewardedMinSeconds, 30);
+  EXPECT_EQ(set.adRewardedPerDay, 30);
 }
 
 TEST(ScriptedAds, EachOutcomeCanBeChosenAndCallsAreRecorded) {

@@ -6,8 +6,9 @@ area (a disabled trigger polygon) and the teleport area, then the start points, 
 level items (copies of assets/Resources/Items) and a backdrop drawn behind everything.
 
 Conventions shared by all levels:
-  - the start is a flat plateau at least 6 m long; StartPoint and StartPointTransport stand on it
-    and every vehicle launches to the right (+x);
+  - the start is a flat plateau at least 6 m long; the figure on its own starts at x 0
+    (StartPoint), a figure with a vehicle 5 m further back (StartPointTransport); every vehicle
+    launches to the right (+x);
   - what collides is what is drawn: solid ground is a PolygonCollider with a PolygonMesh2D;
   - walls and a floor close every level, so a body that leaves the course lands somewhere;
   - every push ends: kickers and pinball bumpers have a number of actions, restored at restart, and
@@ -160,10 +161,10 @@ def bomb_row(prefix, x0, y, count, spacing=1.2, **kw):
     return [bomb("%s%d" % (prefix, i + 1), (round(x0 + i * spacing, 3), y), **kw) for i in range(count)]
 
 
-def shock(name, pos, damage=(9, 14), angle=0):
+def shock(name, pos, damage=(9, 14), angle=0, scale=None):
     """A shock field. Its damager has no limit: a damager is never restored, so a limited one would
     go quiet for good after its first pushes on this level."""
-    return item("DamageZone", name, pos, angle=angle, override={"Damager": {
+    return item("DamageZone", name, pos, angle=angle, scale=scale, override={"Damager": {
         "_minDamage": damage[0], "_maxDamage": damage[1], "_maxDamagesAmount": 0}})
 
 
@@ -191,11 +192,14 @@ def piston(name, pos, travel, seconds=1.5, cycled=True, delay=0.5, state="forwar
     return [block, mark]
 
 
-def floor_kicker(name, pos, width, force, tilt):
-    """A kicker as wide as a floor: it throws every part lying on it, once, a little below the
-    fracture so that the bones break where the throw ends."""
-    k = kicker(name, pos, force=force, kicks=1, spread=6, tilt=tilt, damage=(9, 12.5))
+def floor_kicker(name, pos, width, force, tilt, delay=0, kicks=1):
+    """A kicker as wide as a floor: it throws every part lying on it, `kicks` times (the first
+    `delay` seconds after something lands), a little below the fracture so that the bones break
+    where the throw ends."""
+    k = kicker(name, pos, force=force, kicks=kicks, spread=6, tilt=tilt, damage=(9, 12.5))
     k["override"]["Kicker"]["_findRadius"] = width / 2 + 0.5
+    if delay:
+        k["override"]["Kicker"]["_startDelay"] = delay
     k["override"]["BoxCollider"] = {"size": [width, 2.4]}
     return k
 
@@ -348,10 +352,16 @@ def backdrop(area, far, near, base, seed, clouds=5, cloud_colour="#FFFFFFCC", su
 
 # ---------------------------------------------------------------- the level root
 
+# Where the poses with a vehicle start, from the figure's start point (x).
+TRANSPORT_BACK = -5
+
 def level(name, top, camera, teleport, colour, children, restart=()):
-    """`top` is the height of the start plateau (flat from x -20 to about 6): both start points stand
-    on it at x 0. `camera` and `teleport` are (x0, y0, x1, y1) boxes or point lists."""
+    """`top` is the height of the start plateau (flat from x -20 to about 6). The figure on its own
+    starts at x 0 (StartPoint), a few metres from the edge; a figure with a vehicle starts 5 m further
+    back (StartPointTransport), so that what drives has a run-up and what is long fits on the
+    plateau. `camera` and `teleport` are (x0, y0, x1, y1) boxes or point lists."""
     start = [0, round(top + 0.02, 3)]
+    transport = [TRANSPORT_BACK, start[1]]
     def poly(a):
         return rect(*a) if len(a) == 4 and not isinstance(a[0], list) else a
     cx0, cy0, cx1, cy1 = bounds(poly(camera))
@@ -378,7 +388,7 @@ def level(name, top, camera, teleport, colour, children, restart=()):
         ],
         "children": [
             {"name": "StartPoint", "position": start},
-            {"name": "StartPointTransport", "position": list(start)},
+            {"name": "StartPointTransport", "position": transport},
             {"name": "TeleportArea", "layer": "IgnoreQueries", "components": [
                 {"type": "PolygonCollider", "isTrigger": True, "enabled": False, "paths": [poly(teleport)]}]},
             bedrock, left_wall, right_wall, ceiling,
@@ -451,54 +461,67 @@ def plateau(x1, top, x0=-20, bottom=None, colour=GROUND, name="Plateau"):
 # ---------------------------------------------------------------- the levels
 
 def level_stairs():
-    """A slope, then stairs; a kicker, a bumper, a lift, a shock field and a door that a key opens."""
-    steps = stairs(22, -2, 2.2, 0.9, 9)
-    camera = (-18, -14, 66, 22)  # what the camera may show; the backdrop fills it
+    """The first level: four steps down to a short run that ends at a wall. On the run a kicker, a
+    bumper, a lift in the floor, a shock field and a door that its key opens, all within the throw of
+    the figure on its own at any charge."""
+    steps = [[-20, -14], [-20, 4], [4, 4], [4, 3], [6, 3], [6, 2], [8, 2], [8, 1], [10, 1], [10, 0], [27, 0],
+             [27, -14]]
+    camera = (-18, -12, 41, 20)  # what the camera may show; the backdrop fills it
     children = [
-        plateau(4, 4, x0=-20, bottom=-32),
-        ground("Slope", [[4, -32], [4, 4], [22, -2], [22, -32]]),
-        ground("Stairs", steps, GROUND_DARK),
-        ground("Wall", rect(58, -12, 60.5, 8), STONE),
-        box("Crate1", [30, -3.4], [1.2, 1.2], WOOD, dynamic=True, mass=8),
-        box("Crate2", [30.2, -2.2], [1.0, 1.0], WOOD, dynamic=True, mass=6),
-        box("Pole", [42, -3.5], [0.4, 5], STONE_DARK),
-        box("LowWall", [50, -8.8], [0.8, 2.5], STONE),
-        *coins((12, 8), (24, 4), (37, 0.5)),
-        kicker("KickerTrap", (33.0, -5.6), force=14, kicks=1),
-        pinball("PinBall", (44, -2.5), hits=2, force=10),
-        item("MovingBlock", "Lift", (47, -9.5)),
-        shock("DamageZone", (53, -10.1)),
-        item("KeyDoor", "KeyDoor", (56.5, -10.1)),
-        backdrop(camera, "#C4E4C8", "#A6D29F", -4, seed=1, sun_at=(52, 17)),
+        ground("Stairs", steps, GROUND),
+        # The lift fills a gap in the run: flush with it at the bottom of its travel.
+        ground("Run", rect(32, -14, 37, 0), GROUND_DARK),
+        ground("LiftShaft", rect(27, -14, 32, -3), STONE_DARK, cap=False),
+        ground("Wall", rect(37, -14, 39, 12), STONE),
+        *coins((11, 2.2), (18.5, 1.4), (29, 2.6)),
+        kicker("KickerTrap", (14, 0.55), force=17, kicks=1, tilt=35, spread=10),
+        pinball("PinBall", (21, 1.6), hits=2, force=10),
+        shock("DamageZone", (33, 1.6), scale=(1, 2)),
+        *lift("Lift", (29.5, -0.25), (0, 2), speed=60, scale=(1.6, 1)),
+        item("KeyDoor", "KeyDoor", (35.2, 0)),
+        backdrop(camera, "#C4E4C8", "#A6D29F", -2, seed=1, sun_at=(32, 16)),
     ]
-    return level("Stairs", 4, camera, (6, 6, 50, 14), "#9FD3F0", children,
+    return level("Stairs", 4, camera, (-4, 6, 24, 14), "#9FD3F0", children,
                  restart=[call("KeyDoor/Door:MovingBlockRb", "InstantlyBack")])
 
 
+def lipped_ledge(name, centre, length, angle, colour=STONE):
+    """A tilted ledge with a lip at each end, so that what lies on it stays there until it is hit."""
+    a = math.radians(angle)
+    ux, uy = math.cos(a), math.sin(a)
+    out = [box(name, centre, [length, 0.6], colour, angle=angle)]
+    for side, sign in (("Left", -1), ("Right", 1)):
+        # At the end, standing up from the ledge's top.
+        x = centre[0] + sign * (length / 2 - 0.15) * ux - 0.55 * uy
+        y = centre[1] + sign * (length / 2 - 0.15) * uy + 0.55 * ux
+        out.append(box(name + "Lip" + side, [round(x, 3), round(y, 3)], [0.3, 0.5], colour, angle=angle))
+    return out
+
+
 def level_drop():
-    """A cliff with ledges, a bomb on each ledge, a bomb rain over the floor, a bow and a spike."""
+    """A cliff with ledges, two bombs held on a lipped ledge, a falling block, a row of floor bombs
+    under a bomb rain, a spike that rises when something rolls over it and a bow on the end wall."""
     top = 18
-    camera = (-18, -6, 76, 30)  # what the camera may show; the backdrop fills it
+    camera = (-18, -6, 44, 30)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, x0=-20, bottom=-12),
-        ground("Floor", rect(6, -12, 70, 0), GROUND_DARK),
-        ground("RightWall", rect(70, -12, 74, 30), STONE),
+        ground("Floor", rect(6, -12, 40, 0), GROUND_DARK),
+        ground("RightWall", rect(40, -12, 44, 30), STONE),
         box("Ledge1", [14, 9], [5, 0.6], STONE, angle=-12),
-        box("Ledge2", [24, 4], [6, 0.6], STONE, angle=10),
-        item("FallingBlock", "FallingBlock", (18, 1.5)),
-        box("Beam", [36, 4], [0.6, 8], STONE_DARK),
-        box("Block1", [48, 1.5], [2, 3], WOOD, dynamic=True, mass=12),
-        box("Block2", [48.2, 4.5], [1.6, 1.6], WOOD, dynamic=True, mass=8),
-        box("Block3", [58, 1.1], [1.4, 2.2], WOOD, dynamic=True, mass=9),
-        bomb("Bomb1", (23, 5.2)), bomb("Bomb2", (25, 5.6)),
-        *bomb_row("FloorBomb", 42, 0.6, 3),
-        rain("BombRain", (40, 16), 16, amount=8),
-        shooter("ArrowShooter", (69, 3), angle=180),
-        item("Spike", "Spike", (62, 0.2)),
-        *coins((12, 14), (30, 8)),
-        backdrop(camera, "#EDB58A", "#D9986A", 0, seed=2, sun_at=(56, 24), sun_colour="#FFE08A"),
+        *lipped_ledge("Ledge2", [22, 4], 6, 10),
+        item("FallingBlock", "FallingBlock", (16, 1.5)),
+        bomb("Bomb1", (21, 4.7)), bomb("Bomb2", (23.2, 5.1)),
+        *bomb_row("FloorBomb", 27, 0.6, 3),
+        rain("BombRain", (28, 16), 16, amount=8),
+        box("Block1", [33.5, 1.5], [1.6, 3], WOOD, dynamic=True, mass=12),
+        # What reaches the end wall rolls back onto the spike, which rises once something is near.
+        item("Spike", "Spike", (38.2, 0.2)),
+        zone("SpikeZone", (37, 1.5), (6, 3), [call("Spike:Spike", "StartSpike")], limit=1),
+        shooter("ArrowShooter", (39.4, 2.5), angle=180),
+        *coins((12, 14), (31, 1.3)),
+        backdrop(camera, "#EDB58A", "#D9986A", 0, seed=2, sun_at=(34, 24), sun_colour="#FFE08A"),
     ]
-    return level("Drop", top, camera, (8, 12, 60, 26), "#F2C79B", children)
+    return level("Drop", top, camera, (8, 12, 36, 26), "#F2C79B", children)
 
 
 def level_ramps():
@@ -514,13 +537,15 @@ def level_ramps():
         ground("Landing", landing, RAMP_DARK, friction=0.4),
         ground("EndWall", rect(96, -20, 100, 24), STONE),
         kicker("PitKicker", (50.5, -3.4), force=16, kicks=1, spread=25),
-        *piston("Pusher1", (84, -0.4), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        *piston("Pusher2", (90, -1.2), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        zone("PusherZone", (82, 2), (10, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
+        # The pushers stand side by side where the landing flattens out, raised by one zone.
+        *piston("Pusher1", (78.55, -0.57), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        *piston("Pusher2", (77.5, -0.4), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        zone("PusherZone", (79, 2), (10, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
                                             call("Pusher2:MovingBlockRb", "StartMovingForward")], limit=1),
         zone("PitZone", (54, -1), (14, 4), [call("PitSpike:Spike", "StartSpike")], limit=1),
-        item("Spike", "PitSpike", (55, -3.4)),
-        *coins((30, 10), (50, 10), (56, 12), (75, 5)),
+        # At the foot of the landing's wall, where what falls short of the landing slides down.
+        item("Spike", "PitSpike", (60.8, -3.4)),
+        *coins((24, 10.7), (34, 5.4), (66, 3.7), (75, 2.4)),
         backdrop(camera, "#D5EAF5", "#E9F5FA", 0, seed=3, sun_at=(80, 28), clouds=6),
     ]
     return level("Ramps", top, camera, (10, 22, 90, 30), "#B8E2F2", children,
@@ -622,7 +647,7 @@ def level_platforms():
         shock("Shock1", (20, 2.2), damage=(13, 18)), shock("Shock2", (40, 2.2), damage=(13, 18)),
         shock("Shock3", (56, 2.2), damage=(13, 18)),
         *bomb_row("Mine", 10.5, 0.6, 18, spacing=3.3, force=36, damage=(9, 12.5)),
-        floor_kicker("FloorKicker", (38, 0.6), 56, force=130, tilt=85),
+        floor_kicker("FloorKicker", (38, 0.6), 56, force=170, tilt=80, kicks=2),
         *coins((20, 68), (36, 58), (52, 40), (30, 24), (84, 6)),
         backdrop(camera, "#7FC2B9", "#6AB0A6", 4, seed=7, sun_at=(84, 80), clouds=6),
     ]
@@ -642,19 +667,21 @@ def level_spike_pit():
         ground("RightWall", rect(70, -40, 74, 82), ROCK_DARK),
         box("Ledge1", (20, 30), (8, 0.8), PIT_LEDGE, angle=-8),
         box("Ledge2", (62, 22), (8, 0.8), PIT_LEDGE, angle=8),
-        key("Key", (30, 44), "Trapdoor:MovingBlockRb"), key("Key2", (36, 36), "Trapdoor:MovingBlockRb"),
+        # On the arc of the fall: either key opens the trapdoor to the shaft.
+        key("Key", (24, 46), "Trapdoor:MovingBlockRb"), key("Key2", (31, 26), "Trapdoor:MovingBlockRb"),
         *piston("Trapdoor", (51, -0.3), (-7.5, 0), seconds=0.4, cycled=False, state="stopped", scale=(0.8, 3.4),
                 angle=90),
         shock("Shock1", (51, -10), damage=(13, 18)), shock("Shock2", (51, -20), damage=(13, 18)),
         kicker("ShaftKicker", (51, -31.4), force=34, kicks=1, spread=10, damage=(13, 18)),
-        *[item("Spike", "Spike%d" % i, (10 + 3.4 * i, 0.6)) for i in range(1, 10)],
-        *[item("Spike", "Spike%d" % i, (57 + 3.4 * (i - 10), 0.6)) for i in range(10, 14)],
-        zone("SpikeZoneLeft", (27, 3), (38, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 10)],
+        # Spikes where the falls end: the figure's left of the trapdoor, the vehicles' right of it.
+        *[item("Spike", "Spike%d" % i, (31 + 1.7 * i, 0.6)) for i in range(1, 7)],
+        *[item("Spike", "Spike%d" % i, (57.5 + 1.7 * (i - 7), 0.6)) for i in range(7, 13)],
+        zone("SpikeZoneLeft", (37, 3), (12, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 7)],
              limit=1),
-        zone("SpikeZoneRight", (62, 3), (14, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(10, 14)],
+        zone("SpikeZoneRight", (62, 3), (14, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(7, 13)],
              limit=1),
         *bomb_row("ShaftBombs", 48.4, -31.4, 2, spacing=5.2, force=40, damage=(13, 18)),
-        *coins((16, 50), (30, 30), (62, 34), (51, -26), (40, 12)),
+        *coins((18, 58), (28, 36), (62, 34), (51, -26), (36, 10)),
         backdrop(camera, "#5B4B6E", "#50425F", 0, seed=8, clouds=0, stars=30),
     ]
     return level("Spike Pit", top, camera, (10, 46, 66, 66), "#4E3F5E", children,
@@ -730,11 +757,12 @@ def level_tower():
         *piston("PistonC", (9.5, 46), (12, 0), seconds=0.35, delay=0.4, scale=(1.6, 1.4)),
         shooter("Bow1", (39.5, 100), angle=180, interval=(0.6, 1.0), speed=12),
         shooter("Bow2", (8.5, 60), angle=0, interval=(0.6, 1.0), speed=12),
-        # Either key opens the vault: the one on the way down, or the door's own at the foot of the tower.
-        key("Key", (33, 30), "VaultDoor/Door:MovingBlockRb"),
+        # Whatever falls to the foot of the tower opens the vault (so does the door's key), and the
+        # kicking floor, a moment later, throws it through the doorway into the bombs.
+        zone("VaultZone", (24, 6), (30, 6), [call("VaultDoor/Door:MovingBlockRb", "StartMovingForward")], limit=1),
         item("KeyDoor", "VaultDoor", (41, 2)),
-        *bomb_row("Vault", 48, 0.6, 16, spacing=1.7, force=30),
-        floor_kicker("VaultKicker", (24, 0.6), 30, force=150, tilt=70),
+        *bomb_row("Vault", 46, 0.6, 3, spacing=1.4, force=30),
+        floor_kicker("VaultKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9),
         *coins((24, 104), (30, 70), (14, 40), (70, 8)),
         backdrop(camera, "#93B5D6", "#7FA2C4", 4, seed=11, sun_at=(66, 112),
                  towers=((50, 5, 60), (62, 6, 80), (74, 4, 46), (-10, 5, 70))),
@@ -747,7 +775,7 @@ def level_abyss():
     """The deepest drop: bumpers and bows on the way down, a funnel into a shaft where kickers throw
     the figure from ledge to ledge against the walls, and a last kicker among bombs at the bottom."""
     top = 105
-    shaft_x, shaft_top, stages, spacing = 44, 50, 6, 6.5
+    shaft_x, shaft_top, stages, spacing = 44, 50, 8, 6.5
     shaft = kicker_shaft("Shaft", shaft_x, shaft_top, stages, force=170, spacing=spacing, colour=ROCK_DARK,
                          pad_colour=ROCK)
     floor = shaft_top - spacing * stages - 4
@@ -785,8 +813,8 @@ LEVELS = [
     ("07_Storm", level_storm),
     ("08_Gauntlet", level_gauntlet),
     ("09_Platforms", level_platforms),
-    ("10_Tower", level_tower),
-    ("11_Abyss", level_abyss),
+    ("10_Abyss", level_abyss),
+    ("11_Tower", level_tower),
 ]
 
 

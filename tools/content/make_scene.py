@@ -383,7 +383,11 @@ def main():
         "_canvasRewardedButton": c + "RewardedButton", "_canvasAskRewarded": c + "AskRewarded",
         "_canvasVehicleButtons": c + "VehicleButtons", "_canvasJoystick": c + "Joystick", "_canvasFillBar": c + "FillBar",
         "_canvasDailyReward": c + "DailyReward", "_canvasRate": c + "RateMenu",
-        "_canvasSequencedRewarded": c + "SequencedRewarded"},
+        "_canvasSequencedRewarded": c + "SequencedRewarded",
+        # Pay per event, tuned with `hurtle simulate --campaign`: fractures and air time pay most,
+        # so the deep, fast levels bought last pay the most.
+        "PriceForStrongHit": 2, "PriceForBoneBreaking": 12, "PriceForAirtime": 10, "PriceForFlip": 3,
+        "PriceForVehicleBreaking": 2},
         {"type": "DailyRewardSystem", "_rewardIntervalInHours": 24, "_maxDayAmount": DAYS},
         {"type": "NotificationManager"}]}
     scene = {"scene": True, "name": "Game", "children": [
