@@ -11,7 +11,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libopenal-dev
   libcurl4-openssl-dev libnotify-dev
-  xvfb xauth sox python3
+  xvfb xauth sox python3 parallel linux-perf
   clang libclang-rt-dev
 )
 
