@@ -11,53 +11,72 @@
 
 using json = nlohmann::ordered_json;
 
+bool Campaign::Catalogue(CampaignTable& table, std::vector<int>& poses, std::string& error) {
+  HostOptions ho;
+  ho.inMemoryStore = true;
+  ho.scriptedServices = true;
+  auto host = GameHost::Create(ho, error);
+  if (!host) return false;
+  GameManager* gm = host->game();
+  const int levels = gm->LevelsAmount(), vehicles = gm->SubjectsAmount();
+  if (static_cast<int>(gm->LevelPriceValues.size()) < levels ||
+      static_cast<int>(gm->VehiclePriceValues.size()) < vehicles) {
+    error = "the price tables are shorter than the catalogues";
+    return false;
+  }
+  table.levelPrices.assign(gm->LevelPriceValues.begin(), gm->LevelPriceValues.begin() + levels);
+  table.vehiclePrices.assign(gm->VehiclePriceValues.begin(), gm->VehiclePriceValues.begin() + vehicles);
+  poses.clear();
+  for (int v = 0; v < vehicles; ++v) {
+    gm->SetCurrentVehicle(v);
+    poses.push_back(std::max(1, static_cast<int>(gm->currentListOfPoses.size())));
+  }
+  table.pay.assign(static_cast<std::size_t>(levels), std::vector<double>(poses.size(), 0));
+  table.pose.assign(static_cast<std::size_t>(levels), std::vector<int>(poses.size(), 0));
+  return true;
+}
+
+std::vector<CampaignPair> Campaign::Pairs(const CampaignTable& table, const std::vector<int>& poses) {
+  std::vector<CampaignPair> pairs;
+  for (int l = 0; l < table.levels(); ++l)
+    for (int v = 0; v < table.vehicles(); ++v)
+      for (int p = 0; p < poses[static_cast<std::size_t>(v)]; ++p) pairs.push_back({l, v, p});
+  return pairs;
+}
+
+bool Campaign::MedianPay(const SimulationRequest& base, const CampaignPair& pair, double& median, std::string& error) {
+  SimulationRequest r = base;
+  r.level = pair.level;
+  r.vehicle = pair.vehicle;
+  r.pose = pair.pose;
+  std::vector<SimulatedPush> pushes;
+  if (!Simulator::Run(r, pushes, error)) return false;
+  std::vector<double> sums;
+  for (const SimulatedPush& push : pushes) sums.push_back(push.result.coinsSum);
+  median = SimulationReport::Median(std::move(sums));
+  return true;
+}
+
+void Campaign::Note(CampaignTable& table, const CampaignPair& pair, double median) {
+  double& best = table.pay[static_cast<std::size_t>(pair.level)][static_cast<std::size_t>(pair.vehicle)];
+  if (pair.pose == 0 || median > best) {
+    best = median;
+    table.pose[static_cast<std::size_t>(pair.level)][static_cast<std::size_t>(pair.vehicle)] = pair.pose;
+  }
+}
+
 bool Campaign::Measure(const SimulationRequest& base, CampaignTable& table, std::string& error,
                        const std::function<void(int, int)>& progress) {
   std::vector<int> poses;
-  {
-    HostOptions ho;
-    ho.inMemoryStore = true;
-    ho.scriptedServices = true;
-    auto host = GameHost::Create(ho, error);
-    if (!host) return false;
-    GameManager* gm = host->game();
-    const int levels = gm->LevelsAmount(), vehicles = gm->SubjectsAmount();
-    if (static_cast<int>(gm->LevelPriceValues.size()) < levels ||
-        static_cast<int>(gm->VehiclePriceValues.size()) < vehicles) {
-      error = "the price tables are shorter than the catalogues";
-      return false;
-    }
-    table.levelPrices.assign(gm->LevelPriceValues.begin(), gm->LevelPriceValues.begin() + levels);
-    table.vehiclePrices.assign(gm->VehiclePriceValues.begin(), gm->VehiclePriceValues.begin() + vehicles);
-    for (int v = 0; v < vehicles; ++v) {
-      gm->SetCurrentVehicle(v);
-      poses.push_back(std::max(1, static_cast<int>(gm->currentListOfPoses.size())));
-    }
+  if (!Catalogue(table, poses, error)) return false;
+  const std::vector<CampaignPair> pairs = Pairs(table, poses);
+  int done = 0;
+  for (const CampaignPair& pair : pairs) {
+    double median = 0;
+    if (!MedianPay(base, pair, median, error)) return false;
+    Note(table, pair, median);
+    if (progress) progress(++done, static_cast<int>(pairs.size()));
   }
-  int pairs = 0, done = 0;
-  for (int p : poses) pairs += p;
-  pairs *= table.levels();
-  table.pay.assign(static_cast<std::size_t>(table.levels()), std::vector<double>(poses.size(), 0));
-  table.pose.assign(static_cast<std::size_t>(table.levels()), std::vector<int>(poses.size(), 0));
-  for (int l = 0; l < table.levels(); ++l)
-    for (int v = 0; v < table.vehicles(); ++v)
-      for (int p = 0; p < poses[static_cast<std::size_t>(v)]; ++p) {
-        SimulationRequest r = base;
-        r.level = l;
-        r.vehicle = v;
-        r.pose = p;
-        std::vector<SimulatedPush> pushes;
-        if (!Simulator::Run(r, pushes, error)) return false;
-        std::vector<double> sums;
-        for (const SimulatedPush& push : pushes) sums.push_back(push.result.coinsSum);
-        const double median = SimulationReport::Median(std::move(sums));
-        double& best = table.pay[static_cast<std::size_t>(l)][static_cast<std::size_t>(v)];
-        if (p == 0 || median > best) {
-          best = median;
-          table.pose[static_cast<std::size_t>(l)][static_cast<std::size_t>(v)] = p;
-        }
-        if (progress) progress(++done, pairs);
-      }
   return true;
 }
 

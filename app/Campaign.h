@@ -21,6 +21,12 @@ struct CampaignTable {
   int vehicles() const { return static_cast<int>(vehiclePrices.size()); }
 };
 
+/// One level, vehicle and pose of the sweep.
+struct CampaignPair {
+  int level = 0, vehicle = 0, pose = 0;
+  bool operator==(const CampaignPair&) const = default;
+};
+
 struct CampaignStep {
   bool level = true;  // bought a level (else a vehicle)
   int index = 0, price = 0;
@@ -45,6 +51,14 @@ class Campaign {
   /// pairs in all).
   static bool Measure(const SimulationRequest& base, CampaignTable& table, std::string& error,
                       const std::function<void(int, int)>& progress = {});
+  /// The parts of Measure, for a sweep shared out over machines: the catalogue and prices (the
+  /// pay table sized, empty) with each vehicle's pose count; every pair in the sweep's order; the
+  /// median pay of `base.pushes` pushes of one pair; and a pair's median noted in the table (the
+  /// best pose kept, the first at equal pay when noted in the sweep's order).
+  static bool Catalogue(CampaignTable& table, std::vector<int>& poses, std::string& error);
+  static std::vector<CampaignPair> Pairs(const CampaignTable& table, const std::vector<int>& poses);
+  static bool MedianPay(const SimulationRequest& base, const CampaignPair& pair, double& median, std::string& error);
+  static void Note(CampaignTable& table, const CampaignPair& pair, double median);
   static CampaignPlan Plan(const CampaignTable& table);
   static std::string Text(const CampaignTable& table, const CampaignPlan& plan);
   static std::string Csv(const CampaignPlan& plan);

@@ -11,7 +11,8 @@ namespace hurtle {
 const char* UsageText() {
   return "Usage: hurtle [options]\n"
          "       hurtle simulate --level L --vehicle V --pushes N [options]\n"
-         "       hurtle simulate --campaign [--pushes N] [options]\n"
+         "       hurtle simulate --campaign [--pushes N] [--shard K/N] [options]\n"
+         "       hurtle simulate --merge FILES... [--json|--csv]\n"
          "\n"
          "A ragdoll, a vehicle, a level full of hazards: launch, crash, collect coins.\n"
          "\n"
@@ -43,6 +44,8 @@ const char* UsageText() {
          "  --jobs J               worker processes sharing the pushes (default: one per processor)\n"
          "  --campaign             N pushes (default 15) of every level, vehicle and pose, then the pushes\n"
          "                         a player takes to buy everything, cheapest first, playing the best pair\n"
+         "  --shard K/N            with --campaign: play the K-th of N shares of the sweep, as JSON\n"
+         "  --merge FILES...       join the shards' files into the campaign's report\n"
          "\n"
          "Tools:\n"
          "  --check-assets         validate every template and scene, then exit\n"
@@ -71,7 +74,8 @@ bool ParseCharge(const std::string& s, float& v) { return ParseNumber(s, v) && s
 
 // What each mode accepts besides --help, --assets and --seed (which every mode takes).
 const std::set<std::string> kSimulateOptions = {"--level", "--vehicle", "--pose", "--pushes", "--charge",
-                                                "--json",  "--csv",     "--fps",  "--jobs", "--campaign"};
+                                                "--json",  "--csv",     "--fps",  "--jobs", "--campaign",
+                                                "--shard", "--merge"};
 const std::set<std::string> kReplayOptions = {"--replay", "--window"};
 
 bool CheckCombination(const Options& o, const std::set<std::string>& seen, std::string& error) {
@@ -82,6 +86,14 @@ bool CheckCombination(const Options& o, const std::set<std::string>& seen, std::
   if (o.simulate) {
     for (const std::string& s : seen)
       if (!kSimulateOptions.count(s)) return refuse(s + " is not an option of hurtle simulate (see hurtle --help)");
+    if (!o.mergeFiles.empty()) {
+      for (const std::string& s : seen)
+        if (s != "--merge" && s != "--json" && s != "--csv") return refuse(s + " cannot be used with --merge: the shards' files decide the sweep");
+      if (o.json && o.csv) return refuse("--json and --csv cannot be used together");
+      return true;
+    }
+    if (o.shards && !o.campaign) return refuse("--shard shares out a sweep: it goes with --campaign");
+    if (o.shards && o.csv) return refuse("a shard is written as JSON, for --merge");
     if (o.campaign) {
       if (o.level || o.vehicle || o.pose) return refuse("--campaign plays every level, vehicle and pose itself");
       if (o.json && o.csv) return refuse("--json and --csv cannot be used together");
@@ -96,6 +108,7 @@ bool CheckCombination(const Options& o, const std::set<std::string>& seen, std::
   if (seen.count("--pushes") || seen.count("--json") || seen.count("--csv") || seen.count("--jobs") ||
       seen.count("--campaign"))
     return refuse("--pushes, --jobs, --json, --csv and --campaign belong to hurtle simulate");
+  if (seen.count("--shard") || seen.count("--merge")) return refuse("--shard and --merge belong to hurtle simulate");
   if (!o.replayFile.empty()) {
     for (const std::string& s : seen)
       if (!kReplayOptions.count(s))
@@ -257,6 +270,21 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!integer(out.pushes, 1, 1000000)) return false;
     } else if (a == "--jobs") {
       if (!integer(out.jobs, 1, 256)) return false;
+    } else if (a == "--shard") {
+      if (!value()) return false;
+      const std::size_t slash = v.find('/');
+      if (slash == std::string::npos || !ParseNumber(v.substr(0, slash), out.shard) ||
+          !ParseNumber(v.substr(slash + 1), out.shards) || out.shards < 1 || out.shards > 100000 || out.shard < 1 ||
+          out.shard > out.shards) {
+        error = "--shard needs K/N with 1 <= K <= N (\"" + v + "\")";
+        return false;
+      }
+    } else if (a == "--merge") {
+      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) out.mergeFiles.push_back(args[++i]);
+      if (out.mergeFiles.empty()) {
+        error = "--merge needs the shards' files";
+        return false;
+      }
     } else {
       error = "unknown option \"" + a + "\" (see hurtle --help)";
       return false;

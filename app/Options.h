@@ -43,6 +43,10 @@ struct Options {
   std::optional<int> jobs;  // worker processes of the simulator
   float chargeMin = 0.7f, chargeMax = 0.7f;  // --charge A..B (or one value)
   bool json = false, csv = false;
+  /// --shard K/N (with --campaign): play the K-th of N shares of the sweep (K from 1), as JSON.
+  int shard = 0, shards = 0;
+  /// --merge FILES...: join the shards' JSON files into the campaign's report.
+  std::vector<std::string> mergeFiles;
 };
 
 /// Parses argv; on a bad argument returns false with the reason in `error`.

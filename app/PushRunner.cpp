@@ -29,6 +29,6 @@ bool PushRunner::Play(const PushRequest& request, std::uint64_t seed, PushOutcom
   outcome.result = PlayPush(*host, push);
   outcome.gameSeconds = t.time() - game;
   outcome.watchedSeconds = t.unscaledTime() - watched;
-  if (watch.ended) watch.ended(*host);
+  if (watch.played) watch.played(*host);
   return true;
 }

@@ -18,10 +18,10 @@ struct PushOutcome {
 
 class GameHost;
 
-/// What a caller may look at around a push: `placed` runs once the level and subject are in place,
-/// before the launch; `ended` once the push is over, while the game still exists.
+/// Looks at a push's game while it is played: once the level and the subject are placed, and
+/// when the push is over. Either may be empty.
 struct PushWatch {
-  std::function<void(GameHost&)> placed, ended;
+  std::function<void(GameHost&)> placed, played;
 };
 
 class PushRunner {

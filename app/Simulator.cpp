@@ -80,21 +80,20 @@ bool Simulator::PlayOne(const SimulationRequest& request, SimulatedPush& p, std:
   push.charge = p.charge;
   push.fps = request.fps;
   push.maxGameSeconds = request.maxGameSeconds;
-  // The coverage listens from the placing to the end of the push, and is read before the game goes.
   std::optional<ItemCoverage> coverage;
   PushWatch watch;
   watch.placed = [&](GameHost& host) {
     GameManager* gm = host.game();
     if (SceneObject* level = gm->currentLevel.get(); level && gm->subject) coverage.emplace(*level, *gm->subject.get());
   };
-  watch.ended = [&](GameHost&) {
+  watch.played = [&](GameHost&) {
     if (!coverage) return;
     const std::vector<bool>& met = coverage->met();
     p.reachX = coverage->reachX();
     p.itemCount = std::min(static_cast<int>(met.size()), SimulatedPush::kMaxItems);
     for (int i = 0; i < p.itemCount; ++i)
       if (met[static_cast<std::size_t>(i)]) p.SetMet(i);
-    coverage.reset();
+    coverage.reset();  // it watches the game's objects, which go with the game
   };
   PushOutcome outcome;
   if (!PushRunner().Play(push, p.seed, outcome, error, watch)) return false;

@@ -54,8 +54,7 @@ class Simulator {
                   const std::function<void(int, int)>& progress = {});
   /// The names of the items of the request's level, in the order of the pushes' coverage bits.
   static bool ItemNames(const SimulationRequest& request, std::vector<std::string>& names, std::string& error);
-  /// One push on a fresh game, one frame per physics step (PushRunner); false with `error` when the
-  /// level or subject cannot be chosen.
+  /// One push on a fresh game, one frame per physics step (PushRunner); false with `error` when the level or subject cannot be chosen.
   static bool PlayOne(const SimulationRequest& request, SimulatedPush& push, std::string& error);
   /// The number of processors, a sensible default for `jobs`.
   static int Processors();

@@ -22,6 +22,7 @@
 #include "app/Campaign.h"
 #include "app/SimulationReport.h"
 #include "app/Simulator.h"
+#include "app/Sweep.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -178,6 +179,18 @@ int ToolModes::Replay(const Options& opt) {
   return ReplayPlayer::ExitStatus(outcome);
 }
 
+namespace {
+
+// The campaign's purchases from a measured table, in the asked form.
+void PrintCampaign(const Options& opt, const CampaignTable& table) {
+  const CampaignPlan plan = Campaign::Plan(table);
+  if (opt.json) std::printf("%s\n", Campaign::Json(table, plan).dump(-1).c_str());
+  else if (opt.csv) std::fputs(Campaign::Csv(plan).c_str(), stdout);
+  else std::fputs(Campaign::Text(table, plan).c_str(), stdout);
+}
+
+}  // namespace
+
 int ToolModes::Simulate(const Options& opt) {
   std::unique_ptr<ScratchDir> scratch;
   if (!PrepareDataDir("", scratch)) return 1;
@@ -197,6 +210,23 @@ int ToolModes::Simulate(const Options& opt) {
   auto progress = [&](int done, int total) {
     if (bar) progressBar.Show(done, total);
   };
+  if (!opt.mergeFiles.empty() || opt.shards) {
+    CampaignTable table;
+    std::string error;
+    nlohmann::ordered_json shard;
+    const bool ok = opt.shards ? Sweep::Shard(request, opt.shard, opt.shards, shard, error, progress)
+                               : Sweep::Merge(opt.mergeFiles, table, error);
+    if (!ok) {
+      if (shown >= 0) std::fputc('\n', stderr);
+      std::fprintf(stderr, "hurtle simulate: %s\n", error.c_str());
+      Log::CloseFile();
+      return 2;
+    }
+    if (opt.shards) std::printf("%s\n", shard.dump(-1).c_str());
+    else PrintCampaign(opt, table);
+    Log::CloseFile();
+    return 0;
+  }
   if (opt.campaign) {
     CampaignTable table;
     std::string error;
@@ -206,10 +236,7 @@ int ToolModes::Simulate(const Options& opt) {
       Log::CloseFile();
       return 2;
     }
-    const CampaignPlan plan = Campaign::Plan(table);
-    if (opt.json) std::printf("%s\n", Campaign::Json(table, plan).dump(-1).c_str());
-    else if (opt.csv) std::fputs(Campaign::Csv(plan).c_str(), stdout);
-    else std::fputs(Campaign::Text(table, plan).c_str(), stdout);
+    PrintCampaign(opt, table);
     Log::CloseFile();
     return 0;
   }

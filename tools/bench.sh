@@ -10,7 +10,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHURTLE_TESTS=OFF -D
 out="$build/bench-results"
 mkdir -p "$out"
 echo "building the benchmarks in $build ..." >&2
-cmake --build "$build" -j "$(nproc)" --target hurtle core_bench store_bench render_bench physics_bench level_bench sim_bench \
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # the machine may be shared
+cmake --build "$build" -j "$jobs" --target hurtle core_bench store_bench render_bench physics_bench level_bench sim_bench \
   startup_bench bare_window >"$out/build.log" 2>&1 || { tail -30 "$out/build.log" >&2; exit 1; }
 for b in core_bench store_bench render_bench physics_bench level_bench sim_bench startup_bench; do
   echo "running $b ..." >&2

@@ -21,7 +21,7 @@ PLAY=(
 TEST=(
   "${PLAY[@]}"
   git libgtest-dev libgmock-dev libbenchmark-dev sqlite3
-  xvfb xauth sox python3 imagemagick
+  xvfb xauth sox python3 imagemagick parallel linux-perf
   clang libclang-rt-dev
   debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils
 )
