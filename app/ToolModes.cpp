@@ -217,7 +217,7 @@ int ToolModes::Simulate(const Options& opt) {
     const bool ok = opt.shards ? Sweep::Shard(request, opt.shard, opt.shards, shard, error, progress)
                                : Sweep::Merge(opt.mergeFiles, table, error);
     if (!ok) {
-      if (shown >= 0) std::fputc('\n', stderr);
+      progressBar.Break();
       std::fprintf(stderr, "hurtle simulate: %s\n", error.c_str());
       Log::CloseFile();
       return 2;
