@@ -52,20 +52,53 @@ BEDROCK = "#3E3A40"
 
 def ground(name, points, colour=GROUND, tag="Ground", friction=0.8, cap=True):
     """A solid area: what the bodies collide with is exactly what is drawn. Its outline runs up the
-    left side, along the top and down the right side; with `cap` the top gets a lighter rim, drawn
-    just inside the solid so that the surface reads at a glance."""
-    g = {"name": name, "tag": tag, "layer": "Level", "components": [
+    left side, along the top and down the right side. The engine fills it with a pattern that
+    suits its colour and, with `cap`, draws the level's edge (grass, rock, sand or snow, see
+    GROUND_STYLES) along its upward sides, so that the surface reads at a glance."""
+    mesh = {"type": "PolygonMesh2D", "_colorCollider": True, "_fillPattern": fill_pattern(colour)}
+    if cap:
+        mesh["_edgeStyle"] = LEVEL_EDGE  # the level's own, filled in by level()
+    return {"name": name, "tag": tag, "layer": "Level", "components": [
         {"type": "PolygonCollider", "paths": [points], "friction": friction},
-        {"type": "PolygonMesh2D", "_colorCollider": True},
+        mesh,
         {"type": "MeshRenderer", "color": colour, "sortingOrder": 0},
     ]}
-    if cap:
-        top = points[1:-1]
-        rim = top + [[x, round(y - 0.35, 3)] for x, y in reversed(top)]
-        g["children"] = [{"name": "Rim", "components": [
-            {"type": "SpriteRenderer", "shape": "Polygon", "points": rim, "color": lighter(colour),
-             "sortingOrder": 1}]}]
-    return g
+
+
+# The look of a level's grounds: the edge drawn along their tops and its colour (None: the ground's
+# own colour, lightened). Stone-coloured grounds always get a rock edge.
+GROUND_STYLES = {
+    "grass": ("Grass", "#76B947"),
+    "rock": ("Rock", None),
+    "sand": ("Sand", "#EDD39A"),
+    "snow": ("Snow", "#F3F8FC"),
+}
+LEVEL_STYLE = {"Stairs": "grass", "Drop": "grass", "Ramps": "snow", "Pinball": "rock", "Minefield": "sand",
+               "Gauntlet": "rock", "Platforms": "grass", "Spike Pit": "rock", "Catapults": "sand", "Storm": "rock",
+               "Tower": "rock", "Abyss": "rock"}
+LEVEL_EDGE = "level"
+STONE_COLOURS = {STONE, STONE_DARK, BEDROCK, ROCK_DARK}
+FILL_PATTERNS = {SAND: "Sand", SAND_DARK: "Sand", ICE: "Snow", ICE_DARK: "Snow", RAMP: "Snow", RAMP_DARK: "Snow",
+                 STONE: "Stone", STONE_DARK: "Stone", BEDROCK: "Stone", ROCK: "Stone", ROCK_DARK: "Stone",
+                 PIT: "Stone", PIT_LEDGE: "Stone"}
+
+
+def fill_pattern(colour):
+    return FILL_PATTERNS.get(colour, "" if colour == LAVA else "Soil")
+
+
+def dress_grounds(children, style):
+    """Gives every capped ground among `children` the edge of `style` (a GROUND_STYLES key)."""
+    edge, edge_colour = GROUND_STYLES[style]
+    for c in children:
+        comps = c.get("components", [])
+        mesh = next((m for m in comps if m["type"] == "PolygonMesh2D"), None)
+        if not mesh or mesh.get("_edgeStyle") != LEVEL_EDGE:
+            continue
+        colour = next(m["color"] for m in comps if m["type"] == "MeshRenderer")
+        stone = colour in STONE_COLOURS
+        mesh["_edgeStyle"] = "Rock" if stone else edge
+        mesh["_edgeColor"] = lighter(colour, 0.3) if stone or edge_colour is None else edge_colour
 
 
 def lighter(colour, amount=0.22):
@@ -355,11 +388,13 @@ def backdrop(area, far, near, base, seed, clouds=5, cloud_colour="#FFFFFFCC", su
 # Where the poses with a vehicle start, from the figure's start point (x).
 TRANSPORT_BACK = -5
 
-def level(name, top, camera, teleport, colour, children, restart=()):
+def level(name, top, camera, teleport, colour, children, restart=(), style=None):
     """`top` is the height of the start plateau (flat from x -20 to about 6). The figure on its own
     starts at x 0 (StartPoint), a few metres from the edge; a figure with a vehicle starts 5 m further
     back (StartPointTransport), so that what drives has a run-up and what is long fits on the
-    plateau. `camera` and `teleport` are (x0, y0, x1, y1) boxes or point lists."""
+    plateau. `camera` and `teleport` are (x0, y0, x1, y1) boxes or point lists. `style` names the
+    look of the grounds (GROUND_STYLES; by default the level's entry in LEVEL_STYLE, else grass)."""
+    dress_grounds(children, style or LEVEL_STYLE.get(name, "grass"))
     start = [0, round(top + 0.02, 3)]
     transport = [TRANSPORT_BACK, start[1]]
     def poly(a):
