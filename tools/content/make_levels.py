@@ -310,15 +310,19 @@ def hills(name, x0, x1, base, height, colour, order, seed, bottom=None):
         {"type": "SpriteRenderer", "shape": "Polygon", "points": pts, "color": colour, "sortingOrder": order}]}
 
 
-def cloud(name, pos, width, colour="#FFFFFFCC", order=-16):
+def cloud(name, pos, width, colour="#FFFFFFCC", order=-24):
+    """Puffs in two tones: each casts a shade to its lower right, drawn behind the puffs."""
     w = width
     puffs = [(-0.32 * w, 0, 0.42 * w), (0, 0.12 * w, 0.55 * w), (0.3 * w, 0.02 * w, 0.45 * w),
              (-0.05 * w, -0.08 * w, 0.5 * w)]
+    shade = darker(colour[:7], 0.12) + colour[7:]
+    def puff(label, x, y, d, c, o):
+        return {"name": label, "position": [round(x, 2), round(y, 2)],
+                "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [round(d, 2), round(d, 2)],
+                                "color": c, "sortingOrder": o}]}
     return {"name": name, "position": list(pos), "children": [
-        {"name": "Puff%d" % i, "position": [round(x, 2), round(y, 2)],
-         "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [round(d, 2), round(d, 2)],
-                         "color": colour, "sortingOrder": order}]}
-        for i, (x, y, d) in enumerate(puffs)]}
+        puff("Puff%d" % i, x, y, d, colour, order) for i, (x, y, d) in enumerate(puffs)] + [
+        puff("Shade%d" % i, x + 0.05 * w, y - 0.06 * w, d, shade, order - 1) for i, (x, y, d) in enumerate(puffs)]}
 
 
 def tower(name, pos, width, height, colour, window, order=-18):
@@ -337,7 +341,7 @@ def tower(name, pos, width, height, colour, window, order=-18):
     return {"name": name, "position": [x, y], "children": kids}
 
 
-def sun(pos, size, colour, order=-24):
+def sun(pos, size, colour, order=-27):
     return {"name": "Sun", "position": list(pos), "children": [
         {"name": "Glow", "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [size * 1.5, size * 1.5],
                                          "color": colour + "40", "sortingOrder": order}]},
@@ -356,31 +360,78 @@ def panel(name, x0, y0, x1, y1, colour, slits=0, slit_colour="#FFE9A8", order=-1
          "sortingOrder": order}], "children": kids}
 
 
+def ridge(name, x0, x1, y0, base, height, colour, order, seed):
+    """Distant mountains between x0 and x1: peaks in two tones, lit on the left and in shade on the
+    right, standing on a foot that reaches down to y0 (so no sky shows under them however far the
+    layers slide apart)."""
+    rnd = random.Random(seed)
+    shade = darker(colour, 0.12)
+    kids = [{"name": "Foot", "components": [{"type": "SpriteRenderer", "shape": "Polygon", "color": colour,
+                                             "sortingOrder": order, "points": rect(x0, y0, x1, base)}]}]
+
+    def at(x):
+        return round(min(max(x, x0), x1), 2)
+    x = x0 - rnd.uniform(0, 8)
+    i = 0
+    while x < x1:
+        half = rnd.uniform(7, 14)
+        top = base + height * rnd.uniform(0.55, 1.0)
+        kids.append({"name": "Peak%d" % i, "components": [
+            {"type": "SpriteRenderer", "shape": "Polygon", "color": colour, "sortingOrder": order,
+             "points": [[at(x - half), base], [at(x), round(top, 2)], [at(x), base]]},
+        ], "children": [{"name": "Shade", "components": [
+            {"type": "SpriteRenderer", "shape": "Polygon", "color": shade, "sortingOrder": order,
+             "points": [[at(x), base], [at(x), round(top, 2)], [at(x + half), base]]}]}]})
+        x += half * rnd.uniform(0.9, 1.4)
+        i += 1
+    return {"name": name, "children": kids}
+
+
+def darker(colour, amount=0.2):
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02X%02X%02X" % tuple(round(c * (1 - amount)) for c in (r, g, b))
+
+
+# How far each layer of the backdrop follows the camera: the farther, the more (1 would stay fixed
+# on the screen), so the scenery opens up in depth as the camera travels.
+PARALLAX = {"Sky": 0.9, "Mountains": 0.7, "Hills": 0.45, "NearHills": 0.2}
+
+
 def backdrop(area, far, near, base, seed, clouds=5, cloud_colour="#FFFFFFCC", sun_at=None, sun_colour="#FFF3B0",
              towers=(), tower_colour=None, window="#FFE9A8", stars=0, hill_height=None):
-    """Scenery behind the course, kept inside the camera's area: two hill lines, clouds, a sun and
-    distant towers; all drawn below the ground (negative sorting orders), none of it collides."""
+    """Scenery behind the course in four layers, each moved with the camera by its PARALLAX share
+    (BackgroundMover, laid out for the camera in the middle of `area`): the sky (sun, stars,
+    clouds), distant mountains paler than the hills, a hill line with distant towers and a near
+    hill line. All drawn below the ground (negative sorting orders) and inside the camera's area
+    wherever the camera goes; none of it collides."""
     x0, y0, x1, y1 = area
+    anchor = [round((x0 + x1) / 2, 2), round((y0 + y1) / 2, 2)]
     rnd = random.Random(seed)
     h = hill_height or (y1 - base) * 0.35
-    kids = []
+    sky, hills_layer = [], []
     if sun_at:
-        kids.append(sun(sun_at, 6, sun_colour))
+        sky.append(sun(sun_at, 6, sun_colour))
     for i in range(stars):
         s = rnd.uniform(0.15, 0.35)
         at = [round(rnd.uniform(x0, x1), 1), round(rnd.uniform(base + h, y1), 1)]
-        kids.append({"name": "Star%d" % i, "position": at,
-                     "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [round(s, 2), round(s, 2)],
-                                     "color": "#FFF6D8", "sortingOrder": -26}]})
-    kids.append(hills("FarHills", x0, x1, base, h, far, -22, seed, bottom=y0))
+        sky.append({"name": "Star%d" % i, "position": at,
+                    "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [round(s, 2), round(s, 2)],
+                                    "color": "#FFF6D8", "sortingOrder": -28}]})
+    hills_layer.append(hills("FarHills", x0, x1, base, h, far, -22, seed, bottom=y0))
     for i, (tx, tw, th) in enumerate(towers):
-        kids.append(tower("Tower%d" % i, (tx, base + h * 0.3), tw, th, tower_colour or far, window))
-    kids.append(hills("NearHills", x0, x1, base, h * 0.55, near, -14, seed + 1, bottom=y0))
+        hills_layer.append(tower("Tower%d" % i, (tx, base + h * 0.3), tw, th, tower_colour or far, window))
+    near_hills = hills("NearHills", x0, x1, base, h * 0.55, near, -14, seed + 1, bottom=y0)
     for i in range(clouds):
         cx = x0 + (i + 0.5) * (x1 - x0) / clouds + rnd.uniform(-4, 4)
         cy = rnd.uniform(base + h * 1.3, y1 - 4)
-        kids.append(cloud("Cloud%d" % i, (round(cx, 1), round(cy, 1)), round(rnd.uniform(4, 8), 1), cloud_colour))
-    return {"name": "Backdrop", "children": kids}
+        sky.append(cloud("Cloud%d" % i, (round(cx, 1), round(cy, 1)), round(rnd.uniform(4, 8), 1), cloud_colour))
+    mountains = ridge("Ridge", x0, x1, y0, base, h * 1.5, lighter(far, 0.3), -23, seed + 2)
+
+    def layer(name, kids):
+        return {"name": name, "components": [{"type": "BackgroundMover", "_parallax": PARALLAX[name],
+                                              "_anchor": anchor}], "children": kids}
+    return {"name": "Backdrop", "children": [layer("Sky", sky), layer("Mountains", [mountains]),
+                                             layer("Hills", hills_layer), layer("NearHills", [near_hills])]}
 
 
 # ---------------------------------------------------------------- the level root
