@@ -66,6 +66,8 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("interactable", &Selectable::interactable)
       .Field("targetGraphic", &Selectable::targetGraphic)
       .Field("normalColor", &Selectable::normalColor)
+      .Field("highlightedColor", &Selectable::highlightedColor)
+      .Field("selectedColor", &Selectable::selectedColor)
       .Field("pressedColor", &Selectable::pressedColor)
       .Field("disabledColor", &Selectable::disabledColor)
       .Field("cancel", &Selectable::cancel)
