@@ -119,8 +119,11 @@ void MeshRenderer::CutIntoTiles(const Corner (&tri)[3]) {
       polyA_.swap(polyB_);
       clip(1, v0 + 1, true);
       if (polyB_.size() < 3) continue;
-      // uv's v runs up; the picture's rows run down.
-      auto corner = [&](const Corner& c) { return Corner{c.pos, {c.uv.x - u0, 1.f - (c.uv.y - v0)}, c.color}; };
+      // uv's v runs up; the picture's rows run down. The cut points can land a rounding error
+      // outside [0, 1], and the window's renderer refuses a whole batch for one such coordinate.
+      auto corner = [&](const Corner& c) {
+        return Corner{c.pos, {math::Clamp01(c.uv.x - u0), math::Clamp01(1.f - (c.uv.y - v0))}, c.color};
+      };
       for (std::size_t k = 1; k + 1 < polyB_.size(); ++k) {
         pieces_.push_back(corner(polyB_[0]));
         pieces_.push_back(corner(polyB_[k]));
