@@ -365,7 +365,7 @@ def ridge(name, x0, x1, y0, base, height, colour, order, seed):
     right, standing on a foot that reaches down to y0 (so no sky shows under them however far the
     layers slide apart)."""
     rnd = random.Random(seed)
-    shade = darker(colour, 0.12)
+    shade = darker(colour, 0.07)
     kids = [{"name": "Foot", "components": [{"type": "SpriteRenderer", "shape": "Polygon", "color": colour,
                                              "sortingOrder": order, "points": rect(x0, y0, x1, base)}]}]
 
@@ -425,7 +425,7 @@ def backdrop(area, far, near, base, seed, clouds=5, cloud_colour="#FFFFFFCC", su
         cx = x0 + (i + 0.5) * (x1 - x0) / clouds + rnd.uniform(-4, 4)
         cy = rnd.uniform(base + h * 1.3, y1 - 4)
         sky.append(cloud("Cloud%d" % i, (round(cx, 1), round(cy, 1)), round(rnd.uniform(4, 8), 1), cloud_colour))
-    mountains = ridge("Ridge", x0, x1, y0, base, h * 1.5, lighter(far, 0.3), -23, seed + 2)
+    mountains = ridge("Ridge", x0, x1, y0, base, h * 1.0, lighter(far, 0.4), -23, seed + 2)
 
     def layer(name, kids):
         return {"name": name, "components": [{"type": "BackgroundMover", "_parallax": PARALLAX[name],
