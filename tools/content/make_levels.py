@@ -387,6 +387,29 @@ def ridge(name, x0, x1, y0, base, height, colour, order, seed):
     return {"name": name, "children": kids}
 
 
+def mix(colour, other, amount):
+    """`colour` moved `amount` of the way to `other` (both "#RRGGBB")."""
+    a = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(other[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#%02X%02X%02X" % tuple(round(x + (y - x) * amount) for x, y in zip(a, b))
+
+
+def fade_into_sky(children, sky, amount=0.5):
+    """The distant mountains of the backdrop among `children` take on the sky's colour (the farther,
+    the nearer the sky), by day and by night alike."""
+    def walk(o):
+        for comp in o.get("components", []):
+            if comp["type"] == "SpriteRenderer":
+                comp["color"] = mix(comp["color"], sky, amount)
+        for c in o.get("children", []):
+            walk(c)
+    for c in children:
+        if c.get("name") == "Backdrop":
+            for layer in c["children"]:
+                if layer["name"] == "Mountains":
+                    walk(layer)
+
+
 def darker(colour, amount=0.2):
     r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
     return "#%02X%02X%02X" % tuple(round(c * (1 - amount)) for c in (r, g, b))
@@ -401,7 +424,7 @@ def backdrop(area, far, near, base, seed, clouds=5, cloud_colour="#FFFFFFCC", su
              towers=(), tower_colour=None, window="#FFE9A8", stars=0, hill_height=None):
     """Scenery behind the course in four layers, each moved with the camera by its PARALLAX share
     (BackgroundMover, laid out for the camera in the middle of `area`): the sky (sun, stars,
-    clouds), distant mountains paler than the hills, a hill line with distant towers and a near
+    clouds), distant mountains in the far hills' colour (level() fades them into the sky), a hill line with distant towers and a near
     hill line. All drawn below the ground (negative sorting orders) and inside the camera's area
     wherever the camera goes; none of it collides."""
     x0, y0, x1, y1 = area
@@ -425,7 +448,7 @@ def backdrop(area, far, near, base, seed, clouds=5, cloud_colour="#FFFFFFCC", su
         cx = x0 + (i + 0.5) * (x1 - x0) / clouds + rnd.uniform(-4, 4)
         cy = rnd.uniform(base + h * 1.3, y1 - 4)
         sky.append(cloud("Cloud%d" % i, (round(cx, 1), round(cy, 1)), round(rnd.uniform(4, 8), 1), cloud_colour))
-    mountains = ridge("Ridge", x0, x1, y0, base, h * 1.0, lighter(far, 0.4), -23, seed + 2)
+    mountains = ridge("Ridge", x0, x1, y0, base, h * 1.0, far, -23, seed + 2)
 
     def layer(name, kids):
         return {"name": name, "components": [{"type": "BackgroundMover", "_parallax": PARALLAX[name],
@@ -446,6 +469,7 @@ def level(name, top, camera, teleport, colour, children, restart=(), style=None)
     plateau. `camera` and `teleport` are (x0, y0, x1, y1) boxes or point lists. `style` names the
     look of the grounds (GROUND_STYLES; by default the level's entry in LEVEL_STYLE, else grass)."""
     dress_grounds(children, style or LEVEL_STYLE.get(name, "grass"))
+    fade_into_sky(children, colour)
     start = [0, round(top + 0.02, 3)]
     transport = [TRANSPORT_BACK, start[1]]
     def poly(a):
