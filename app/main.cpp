@@ -9,6 +9,7 @@
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/DesktopKeys.h"
 #include "Scripts/Menu/DeveloperMode.h"
+#include "Scripts/Menu/TitleScreen.h"
 #include "Scripts/AdvertisingAndBonuses/AnalyticsReport.h"
 #include "app/GameHost.h"
 #include "app/HeadlessPush.h"
@@ -158,6 +159,9 @@ int WindowRun(const Options& opt) {
       return 2;
     }
     recorder.NoteChoice(*host, request.level, request.vehicle, request.pose, /*anyLevel=*/false);
+  } else {
+    // The player's own start: the front cover over the levels menu, taken away by Play.
+    TitleScreen::ShowIn(host->scene());
   }
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the game's icon, a ragdoll flung over a hill with a coin, as an SVG and as a 256 x 256 PNG
+"""Draws the game's icon, a figure flung over a hill with a coin, as an SVG and as a 256 x 256 PNG
 from one list of shapes (no image library needed):
 
     python3 share/make_icon.py        # writes share/icons/hurtle.svg and share/icons/hurtle.png
@@ -15,27 +15,53 @@ SIZE = 256
 SAMPLES = 3  # per pixel and axis, for smooth edges
 
 # Shapes in a 256 x 256 square, y down, painted in order:
-#   ("rect", x, y, w, h, radius, colour), ("circle", cx, cy, r, colour), ("line", x0, y0, x1, y1, width, colour)
-SKY, HILL, FIGURE, GOLD, GOLD_DARK, TRAIL = "#9FD3F0", "#4E9A45", "#22335A", "#FFD84A", "#C99A1E", "#FFFFFF"
+#   ("rect", x, y, w, h, radius, colour), ("circle", cx, cy, r, colour), ("line", x0, y0, x1, y1, width, colour),
+#   ("ring", x, y, w, h, radius, width, colour): the outline of a rounded rectangle, `width` inwards.
+# Drawn as the game's pictures are: chunky shapes with a dark outline of their own hue, two tones
+# (a shade on the lower right, light from the top left), the level's palette behind.
+INK = "#2A2230"
+SKY, MOUNTAIN, MOUNTAIN_SHADE = "#9FD3F0", "#D5E8D8", "#BFD6C3"
+HILL, HILL_SHADE, GRASS = "#5E8C3A", "#46692B", "#76B947"
+SHIRT, SHIRT_SHADE, TROUSERS, SKIN, SKIN_SHADE = "#E8503A", "#B8362A", "#3D5A99", "#F2C9A0", "#D9A477"
+GOLD, GOLD_DARK, GOLD_INK, TRAIL = "#FFD23F", "#E0A81E", "#7A5300", "#FFFFFF"
+OUTLINE = 7  # the outline's width
+
+
+def outlined_line(x0, y0, x1, y1, width, colour, ink=INK):
+    return [("line", x0, y0, x1, y1, width + OUTLINE, ink), ("line", x0, y0, x1, y1, width, colour)]
+
+
+def outlined_circle(cx, cy, r, colour, ink=INK, shade=None):
+    out = [("circle", cx, cy, r + OUTLINE / 2, ink), ("circle", cx, cy, r, shade or colour)]
+    if shade:  # the lit part, shifted to the top left: the shade stays on the lower right
+        out.append(("circle", cx - r * 0.12, cy - r * 0.12, r * 0.86, colour))
+    return out
+
+
+# The figure, thrown over the hill: trousered legs, a red shirt, bare arms and a head.
+HIP, NECK = (112, 152), (146, 106)
+FIGURE = (
+    outlined_line(*HIP, 132, 190, 15, TROUSERS) + outlined_line(132, 190, 116, 216, 15, TROUSERS) +
+    outlined_line(*HIP, 80, 172, 15, TROUSERS) + outlined_line(80, 172, 68, 202, 15, TROUSERS) +
+    outlined_line(140, 114, 186, 122, 12, SKIN) + outlined_line(186, 122, 204, 148, 12, SKIN) +
+    outlined_line(140, 114, 112, 88, 12, SKIN) + outlined_line(112, 88, 118, 60, 12, SKIN) +
+    outlined_line(*HIP, *NECK, 24, SHIRT) + [("line", HIP[0] + 4, HIP[1] + 2, NECK[0] + 4, NECK[1] + 2, 10, SHIRT_SHADE)] +
+    outlined_circle(162, 84, 19, SKIN, shade=SKIN_SHADE)
+)
 SHAPES = [
     ("rect", 8, 8, 240, 240, 48, SKY),
-    ("circle", 128, 420, 230, HILL),
-    ("line", 40, 168, 78, 150, 7, TRAIL),
-    ("line", 52, 196, 90, 176, 7, TRAIL),
-    # the figure: body from the hips up to the neck, then the limbs thrown out
-    ("line", 112, 150, 146, 104, 16, FIGURE),
-    ("circle", 160, 84, 20, FIGURE),
-    ("line", 140, 112, 186, 120, 11, FIGURE),
-    ("line", 186, 120, 204, 146, 11, FIGURE),
-    ("line", 140, 112, 112, 86, 11, FIGURE),
-    ("line", 112, 86, 118, 58, 11, FIGURE),
-    ("line", 112, 150, 132, 190, 12, FIGURE),
-    ("line", 132, 190, 116, 214, 12, FIGURE),
-    ("line", 112, 150, 80, 170, 12, FIGURE),
-    ("line", 80, 170, 70, 200, 12, FIGURE),
-    ("circle", 210, 50, 24, GOLD_DARK),
-    ("circle", 210, 50, 18, GOLD),
-    ("rect", 206, 39, 8, 22, 4, GOLD_DARK),
+    ("circle", 60, 300, 130, MOUNTAIN_SHADE),
+    ("circle", 52, 292, 124, MOUNTAIN),
+    ("circle", 128, 430, 232, INK),
+    ("circle", 128, 434, 226, GRASS),
+    ("circle", 128, 448, 222, HILL_SHADE),
+    ("circle", 120, 452, 216, HILL),
+    ("line", 36, 170, 76, 152, 7, TRAIL),
+    ("line", 48, 198, 88, 178, 7, TRAIL),
+    *FIGURE,
+    *outlined_circle(210, 50, 21, GOLD, ink=GOLD_INK, shade=GOLD_DARK),
+    ("rect", 206, 38, 8, 24, 4, GOLD_DARK),
+    ("ring", 8, 8, 240, 240, 48, 7, INK),
 ]
 
 
@@ -54,6 +80,10 @@ def inside(shape, x, y):
         qx = max(rx + rad - x, 0, x - (rx + w - rad))
         qy = max(ry + rad - y, 0, y - (ry + h - rad))
         return rx <= x <= rx + w and ry <= y <= ry + h and qx * qx + qy * qy <= rad * rad
+    if kind == "ring":
+        _, rx, ry, w, h, rad, width, _ = shape
+        return (inside(("rect", rx, ry, w, h, rad, None), x, y) and
+                not inside(("rect", rx + width, ry + width, w - 2 * width, h - 2 * width, rad - width, None), x, y))
     _, x0, y0, x1, y1, width, _ = shape
     dx, dy = x1 - x0, y1 - y0
     t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
@@ -72,8 +102,8 @@ def bounds(shape):
     if kind == "circle":
         _, cx, cy, r, _ = shape
         return cx - r, cy - r, cx + r, cy + r
-    if kind == "rect":
-        _, rx, ry, w, h, _, _ = shape
+    if kind in ("rect", "ring"):
+        rx, ry, w, h = shape[1:5]
         return rx, ry, rx + w, ry + h
     _, x0, y0, x1, y1, width, _ = shape
     return min(x0, x1) - width, min(y0, y1) - width, max(x0, x1) + width, max(y0, y1) + width
@@ -110,6 +140,10 @@ def render_svg(path):
     for s in SHAPES:
         if s[0] == "circle":
             parts.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % s[1:])
+        elif s[0] == "ring":
+            x, y, w, h, rad, width, colour = s[1:]
+            parts.append('<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="none" stroke="%s" stroke-width="%g"/>'
+                         % (x + width / 2, y + width / 2, w - width, h - width, rad - width / 2, colour, width))
         elif s[0] == "rect":
             parts.append('<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s"/>' % s[1:])
         else:

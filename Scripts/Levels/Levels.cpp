@@ -59,20 +59,54 @@ void BackgroundCameraColor::Register(TypeRegistry& r) {
   r.Register<BackgroundCameraColor>("BackgroundCameraColor").Field("_backgroundColor", &BackgroundCameraColor::_backgroundColor);
 }
 
+namespace {
+
+// Places the backdrop layers once the camera has moved for the frame: the renderer moves it in its
+// own late reaction, and this service is added after the renderer, so the layers never lag a
+// frame behind the view.
+class ParallaxLayers : public SceneService {
+ public:
+  std::vector<Ref<BackgroundMover>> layers;
+  void OnLateFrame(Scene& scene) override {
+    // A frame of no length (a picture of the level being taken) leaves the layers where their
+    // template puts them, whatever camera the picture is taken with.
+    if (scene.time().unscaledDeltaTime() <= 0) return;
+    std::erase_if(layers, [](const Ref<BackgroundMover>& l) { return !l.get(); });
+    for (const Ref<BackgroundMover>& l : layers)
+      if (BackgroundMover* layer = l.get(); layer->isActiveAndEnabled()) layer->Place();
+  }
+};
+
+}  // namespace
+
 void BackgroundMover::OnCreate() { _gameManager = GameManager::instance; }
 
 void BackgroundMover::OnStart() {
   if (GameManager* gm = _gameManager.get()) _cameraTransform = gm->_followCameraObject;
-}
-
-void BackgroundMover::OnFrame() {
-  if (SceneObject* cam = _cameraTransform.get()) {
-    Vec3 p = cam->transform().position();
-    transform().SetPosition(Vec3{p.x, p.y, 0});
+  ParallaxLayers* service = scene().GetService<ParallaxLayers>();
+  if (!service) {
+    scene().AddService(std::make_unique<ParallaxLayers>());
+    service = scene().GetService<ParallaxLayers>();
   }
+  service->layers.emplace_back(this);
 }
 
-void BackgroundMover::Register(TypeRegistry& r) { r.Register<BackgroundMover>("BackgroundMover"); }
+void BackgroundMover::Place() {
+  SceneObject* cam = _cameraTransform.get();
+  if (!cam) {
+    Camera* main = Camera::Main(scene());
+    if (!main) return;
+    cam = &main->object();
+  }
+  const Vec3 p = cam->transform().position();
+  transform().SetPosition(Vec3{(p.x - _anchor.x) * _parallax, (p.y - _anchor.y) * _parallax, 0});
+}
+
+void BackgroundMover::Register(TypeRegistry& r) {
+  r.Register<BackgroundMover>("BackgroundMover")
+      .Field("_parallax", &BackgroundMover::_parallax)
+      .Field("_anchor", &BackgroundMover::_anchor);
+}
 
 void ChildrenResetter::Add(Interfaces::IResetable* r) {
   if (auto* c = dynamic_cast<Component*>(r)) resetList.emplace_back(c, r);

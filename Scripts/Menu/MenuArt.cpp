@@ -14,8 +14,9 @@ using namespace hurtle;
 namespace {
 
 constexpr int kSize = 128;  // pixels per side of an icon; the canvas scales them down or up
-// Panels are stretched far wider than icons, so their picture is finer to keep the corners smooth.
-constexpr int kPanelSize = 512;
+// Panels are drawn sliced, their corners kept at a fixed size: a picture a little finer than an
+// icon's keeps those corners smooth.
+constexpr int kPanelSize = 256;
 
 // A shape as the colour at a point of unit coordinates (-1..1, y up), alpha 0 outside. Sampled
 // 4 × 4 per pixel so the edges come out smooth.
@@ -159,11 +160,17 @@ std::shared_ptr<const Sprite> MenuArt::Icon(MenuIconShape shape) {
     case MenuIconShape::Cross: slot = Paint("menu/cross", CrossColor); break;
     case MenuIconShape::Speaker: slot = Paint("menu/speaker", SpeakerColor); break;
     case MenuIconShape::Circle:
-      slot = Paint("menu/circle", [](Vec2 p) { return p.Length() < 0.96f ? Color::White() : Color::Clear(); });
+      // Finer than an icon: discs are drawn large too (hills of the title screen).
+      slot = Paint("menu/circle", [](Vec2 p) { return p.Length() < 0.96f ? Color::White() : Color::Clear(); }, kPanelSize);
       break;
     case MenuIconShape::Rounded:
+      // The windows' panel and button: a dark outline of the colour's own hue, the colour, and a
+      // shade along the bottom (light from above). Drawn sliced (kPanelBorder of each side kept
+      // at a fixed size), so only the corners' share of the picture matters.
       slot = Paint("menu/rounded", [](Vec2 p) {
-        return InRoundedBox(p, {-1, -1}, {1, 1}, 0.16f) ? Color::White() : Color::Clear();
+        if (!InRoundedBox(p, {-1, -1}, {1, 1}, 0.36f)) return Color::Clear();
+        if (!InRoundedBox(p, {-0.91f, -0.91f}, {0.91f, 0.91f}, 0.28f)) return Color{0.3f, 0.3f, 0.3f, 1};
+        return p.y < -0.76f ? Color{0.8f, 0.8f, 0.8f, 1} : Color::White();
       }, kPanelSize);
       break;
   }

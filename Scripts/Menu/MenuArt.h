@@ -13,6 +13,8 @@ class MenuArt {
  public:
   /// The picture of `shape`, made on first use and shared.
   static std::shared_ptr<const hurtle::Sprite> Icon(MenuIconShape shape);
+  /// The share of the Rounded picture's sides drawn unstretched (Image::sliceBorder).
+  static constexpr float kPanelBorder = 0.25f;
   static std::shared_ptr<const hurtle::Sprite> Star(bool lit) {
     return Icon(lit ? MenuIconShape::StarYellow : MenuIconShape::StarGray);
   }

@@ -10,7 +10,14 @@ void MenuIcon::OnFrame() {
   // Painted the first frame the icon is on show (before that frame is drawn), then out of the
   // frame loop: icons of menus not opened yet cost the start nothing.
   Component::OnFrame();
-  if (Image* img = GetComponent<Image>()) img->sprite = MenuArt::Icon(icon);
+  if (Image* img = GetComponent<Image>()) {
+    img->sprite = MenuArt::Icon(icon);
+    // Panels and buttons keep their corners and outline at one size, however wide they are.
+    if (icon == MenuIconShape::Rounded && img->type == ImageType::Simple) {
+      img->type = ImageType::Sliced;
+      img->sliceBorder = MenuArt::kPanelBorder;
+    }
+  }
 }
 
 void MenuIcon::Register(TypeRegistry& r) {

@@ -10,6 +10,7 @@
 #include "Scripts/Menu/DeveloperOnly.h"
 #include "Scripts/Menu/LevelsMenu.h"
 #include "Scripts/Menu/MenuIcon.h"
+#include "Scripts/Menu/TitleScreen.h"
 #include "Scripts/Menu/PagedGrid.h"
 #include "Scripts/Menu/PauseMenu.h"
 #include "Scripts/Menu/RateMenu.h"
@@ -19,6 +20,7 @@
 void RegisterMenuTypes(hurtle::TypeRegistry& r) {
   // Types that register enums first: their fields read the names.
   MenuIcon::Register(r);
+  TitleScreen::Register(r);
   CataloguePicture::Register(r);
   LevelsMenu::Register(r);
   BuyLevelsMenu::Register(r);

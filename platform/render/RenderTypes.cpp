@@ -62,7 +62,8 @@ void RegisterRenderTypes(TypeRegistry& r) {
   r.Register<MeshRenderer>("MeshRenderer")
       .Base<Renderable>()
       .Field("color", &MeshRenderer::color)
-      .Field("texture", &MeshRenderer::texture);
+      .Field("texture", &MeshRenderer::texture)
+      .Field("tileSize", &MeshRenderer::tileSize);
   r.Register<LineRenderer>("LineRenderer")
       .Base<Renderable>()
       .Field("points", &LineRenderer::points)

@@ -129,7 +129,13 @@ void EventSystem::OnLateFrame(Scene& scene) {
   if (in) in->SetScreenSize(w, h);
   laidOutFrame_ = -1;
   EnsureLayout(scene);
+  hovered_ = nullptr;
   if (!in || blocked_) return;
+  // The mouse rests at the origin until it first moves: nothing is hovered before that.
+  if (in->mousePosition() != Vec2{}) mouseMoved_ = true;
+  if (mouseMoved_) {
+    if (Graphic* hit = RaycastTop(scene, in->mousePosition())) hovered_ = HandlerObject(&hit->object());
+  }
   for (int i = 0; i < in->touchCount(); ++i) {
     const Touch t = in->GetTouch(i);
     const PointerEvent e{t.fingerId, t.position};

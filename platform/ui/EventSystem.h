@@ -35,6 +35,11 @@ class EventSystem : public SceneService {
   void SetInputBlocked(bool blocked);
   bool inputBlocked() const { return blocked_; }
 
+  /// The element (its pointer-handling object) under the mouse as of the last late frame, or
+  /// nullptr: before the mouse has first moved, while input is blocked, or over nothing that
+  /// takes the pointer. Buttons show it as their hover state.
+  SceneObject* hovered() const { return hovered_.get(); }
+
   /// The object that handles pointer events for a hit element: the element or its nearest ancestor
   /// with an enabled PointerHandler component.
   static SceneObject* HandlerObject(SceneObject* hit);
@@ -52,6 +57,8 @@ class EventSystem : public SceneService {
   std::vector<Graphic*> graphics_;
   std::int64_t laidOutFrame_ = -1;
   bool blocked_ = false;
+  Ref<SceneObject> hovered_;
+  bool mouseMoved_ = false;
 };
 
 }  // namespace hurtle

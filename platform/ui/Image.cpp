@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Affine2.h"
@@ -75,13 +76,18 @@ void Image::DrawUi(Painter& painter, const UiDrawContext& ctx) {
   const Vec2 lo = r->rectMin(), hi = r->rectMax();
   const Vec2 span = hi - lo;
   if (span.x <= 0 || span.y <= 0) return;
-  BuildOutline(lo, hi);
-  if (outline_.size() < 3) return;
   TextureInfo tex;
   if (sprite) {
     tex = painter.TextureOf(*sprite);
     if (!tex) return;
   }
+  if (type == ImageType::Sliced && sprite) {
+    painter.UseTexture(tex);
+    DrawSliced(painter, LocalToPixel(ctx), lo, hi);
+    return;
+  }
+  BuildOutline(lo, hi);
+  if (outline_.size() < 3) return;
   painter.UseTexture(tex);
   const Affine2 m = LocalToPixel(ctx);
   const Color c = drawColor();
@@ -92,6 +98,24 @@ void Image::DrawUi(Painter& painter, const UiDrawContext& ctx) {
     if (first < 0) first = i;
   }
   for (int k = 1; k + 1 < static_cast<int>(outline_.size()); ++k) painter.AddTriangle(first, first + k, first + k + 1);
+}
+
+void Image::DrawSliced(Painter& painter, const Affine2& m, Vec2 lo, Vec2 hi) {
+  // Three columns and three rows; a rectangle smaller than two borders shares it out evenly.
+  const float bx = std::min(sliceSize, (hi.x - lo.x) / 2), by = std::min(sliceSize, (hi.y - lo.y) / 2);
+  const float b = math::Clamp(sliceBorder, 0.f, 0.5f);
+  const float xs[4] = {lo.x, lo.x + bx, hi.x - bx, hi.x}, ys[4] = {lo.y, lo.y + by, hi.y - by, hi.y};
+  const float us[4] = {0, b, 1 - b, 1}, vs[4] = {1, 1 - b, b, 0};  // picture rows run down
+  const Color c = drawColor();
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const int first = painter.AddVertex(m.Apply({xs[col], ys[row]}), c, {us[col], vs[row]});
+      painter.AddVertex(m.Apply({xs[col + 1], ys[row]}), c, {us[col + 1], vs[row]});
+      painter.AddVertex(m.Apply({xs[col + 1], ys[row + 1]}), c, {us[col + 1], vs[row + 1]});
+      painter.AddVertex(m.Apply({xs[col], ys[row + 1]}), c, {us[col], vs[row + 1]});
+      painter.AddTriangle(first, first + 1, first + 2);
+      painter.AddTriangle(first, first + 2, first + 3);
+    }
 }
 
 }  // namespace hurtle

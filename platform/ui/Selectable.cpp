@@ -1,7 +1,10 @@
 #include "platform/ui/Selectable.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Navigation.h"
 
 namespace hurtle {
 
@@ -32,10 +35,24 @@ void Selectable::OnPointerUp(const PointerEvent&) {
   ApplyTint();
 }
 
+bool Selectable::isHovered() const {
+  const EventSystem* events = scene().GetService<EventSystem>();
+  return events && events->hovered() == &object();
+}
+
+bool Selectable::isFocused() const {
+  const Navigation* nav = scene().GetService<Navigation>();
+  return nav && nav->focused() == this;
+}
+
 void Selectable::ApplyTint() {
   Graphic* g = targetGraphic.get();
   if (!g) return;
-  g->SetTint(!interactable ? disabledColor : pressed_ ? pressedColor : normalColor);
+  g->SetTint(!interactable ? disabledColor
+             : pressed_    ? pressedColor
+             : isHovered() ? highlightedColor
+             : isFocused() ? selectedColor
+                           : normalColor);
 }
 
 }  // namespace hurtle

@@ -13,7 +13,8 @@
 namespace hurtle {
 
 void RegisterUiTypes(TypeRegistry& r) {
-  r.RegisterEnum<ImageType>("ImageType", {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
+  r.RegisterEnum<ImageType>("ImageType", {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled},
+                                          {"Sliced", ImageType::Sliced}});
   r.RegisterEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
                                             {"Vertical", FillMethod::Vertical},
                                             {"Radial360", FillMethod::Radial360}});
@@ -46,6 +47,8 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillClockwise", &Image::fillClockwise)
+      .Field("sliceBorder", &Image::sliceBorder)
+      .Field("sliceSize", &Image::sliceSize)
       .Operation("SetFillAmount", &Image::SetFillAmount);
   r.Register<WorldText>("WorldText")
       .Base<Renderable>()
@@ -66,6 +69,8 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("interactable", &Selectable::interactable)
       .Field("targetGraphic", &Selectable::targetGraphic)
       .Field("normalColor", &Selectable::normalColor)
+      .Field("highlightedColor", &Selectable::highlightedColor)
+      .Field("selectedColor", &Selectable::selectedColor)
       .Field("pressedColor", &Selectable::pressedColor)
       .Field("disabledColor", &Selectable::disabledColor)
       .Field("cancel", &Selectable::cancel)

@@ -1,6 +1,8 @@
 // World drawing read back from an off-screen picture: material colours, shapes, order, lines, meshes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 #include "OffscreenHarness.h"
@@ -202,6 +204,30 @@ TEST(MeshDraw, VertexColoursAndRepeatingTexture) {
   mesh->triangles.push_back(99);  // a broken mesh is skipped, not drawn out of bounds
   h.Frame();
   EXPECT_TRUE(h.IsBackground(50, 50));
+}
+
+// A pattern repeated by tileSize keeps its world size and covers the whole mesh, even thousands of
+// repetitions over one triangle (16 × 8 units at 0.25: 2048 per triangle).
+TEST(MeshDraw, TiledTextureCoversTheWholeMeshAtItsWorldSize) {
+  OffscreenHarness h;  // 10 pixels per unit
+  std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255};
+  auto mesh = std::make_shared<Mesh>();
+  mesh->vertices = {{-8, -4}, {8, -4}, {8, 4}, {-8, 4}};
+  mesh->triangles = {0, 1, 2, 0, 2, 3};
+  auto* mr = h.scene.CreateObject("Tiled")->AddComponent<MeshRenderer>();
+  mr->texture = Sprite::FromPixels("red green", 2, 1, px);
+  mr->tileSize = {2, 8};  // one red and one green unit across every 2 units
+  mr->SetMesh(mesh);
+  h.Frame();
+  for (float x = -7.5f; x < 8; x += 1) {
+    const Rgba p = h.At(static_cast<int>((x + 10) * 10), 50);
+    const bool red = static_cast<int>(std::floor(x)) % 2 == 0;
+    ExpectRgb(p, red ? 255 : 0, red ? 0 : 255, 0, 10);
+  }
+  mr->tileSize = {0.25f, 0.25f};
+  h.Frame();
+  for (int y = 12; y < 88; y += 4)
+    for (int x = 22; x < 178; x += 4) ASSERT_FALSE(h.IsBackground(x, y)) << "pixel " << x << ", " << y;
 }
 
 }  // namespace

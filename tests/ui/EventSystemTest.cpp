@@ -86,7 +86,45 @@ TEST_F(ButtonFixture, HoldCallbacksFollowThePointerAndTintShowsThePress) {
   h.input->InjectMouseButton(false, kCentre);
   h.Frame();
   EXPECT_EQ(ups, 1);
+  EXPECT_EQ(image->tint(), button->highlightedColor) << "released, still under the mouse";
+  h.input->InjectMouseMove({10, 10});
+  h.Frame();
+  h.Frame();
   EXPECT_EQ(image->tint(), button->normalColor);
+}
+
+// The tint shows one state, the first that holds of: disabled, pressed, under the mouse, focused.
+TEST_F(ButtonFixture, TintShowsTheStrongestStateOfTheButton) {
+  struct Case {
+    const char* name;
+    bool interactable, pressed, hovered, focused;
+    Color Selectable::*expected;
+  };
+  const Case cases[] = {
+      {"normal", true, false, false, false, &Selectable::normalColor},
+      {"focused", true, false, false, true, &Selectable::selectedColor},
+      {"hovered", true, false, true, false, &Selectable::highlightedColor},
+      {"hovered and focused", true, false, true, true, &Selectable::highlightedColor},
+      {"pressed", true, true, true, true, &Selectable::pressedColor},
+      {"disabled", false, false, true, true, &Selectable::disabledColor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    button->SetInteractable(c.interactable);
+    Navigation::Of(h.scene)->Focus(c.focused ? button : nullptr);
+    h.input->InjectMouseMove(c.hovered ? kCentre : Vec2{10, 10});
+    h.Frame();
+    if (c.pressed) h.input->InjectMouseButton(true, kCentre);
+    h.Frame();
+    EXPECT_EQ(image->tint(), button->*c.expected);
+    EXPECT_EQ(button->isHovered(), c.hovered);
+    if (c.pressed) {
+      h.input->InjectMouseButton(false, kCentre);
+      h.Frame();
+    }
+  }
+  EXPECT_NE(button->highlightedColor, button->normalColor);
+  EXPECT_NE(button->selectedColor, button->normalColor);
 }
 
 TEST_F(ButtonFixture, NotInteractableButtonsIgnoreThePointer) {

@@ -5,6 +5,8 @@
 
 #include "UiFixture.h"
 #include "platform/render/Painter.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
 namespace hurtle {
@@ -93,6 +95,34 @@ TEST(ImageFillAmount, IsClampedAndSimpleImagesIgnoreIt) {
   img->fillAmount = 0.1f;  // type Simple: the whole rectangle
   h.Frame();
   ExpectRgb(h.AtScreen(kCentre + BL), 255, 255, 255);
+}
+
+// A sliced picture keeps its border at sliceSize on any rectangle: a frame drawn red around green
+// stays 40 reference pixels wide on a long thin bar and on a tall one alike.
+TEST(ImageSliced, KeepsTheBorderAtOneSizeOnEveryShape) {
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool frame = x < 2 || x > 5 || y < 2 || y > 5;
+      px.insert(px.end(), {static_cast<std::uint8_t>(frame ? 255 : 0), static_cast<std::uint8_t>(frame ? 0 : 255), 0, 255});
+    }
+  const auto picture = Sprite::FromPixels("frame", 8, 8, px);
+  for (const Vec2 size : {Vec2{1200, 200}, Vec2{200, 800}}) {
+    SCOPED_TRACE(size.x);
+    UiHarness h;  // one screen pixel per reference pixel
+    Image* img = h.AddImage(&h.canvas->object(), "Panel", {0, 0}, size);
+    img->sprite = picture;
+    img->type = ImageType::Sliced;
+    img->sliceBorder = 0.25f;
+    img->sliceSize = 40;
+    h.Frame();
+    const Vec2 lo = kCentre - size / 2, hi = kCentre + size / 2;
+    for (const Vec2 p : {Vec2{lo.x + 10, kCentre.y}, Vec2{hi.x - 10, kCentre.y}, Vec2{kCentre.x, lo.y + 10},
+                         Vec2{kCentre.x, hi.y - 10}, lo + Vec2{10, 10}})
+      ExpectRgb(h.AtScreen(p), 255, 0, 0, 8);
+    for (const Vec2 p : {kCentre, Vec2{lo.x + 60, kCentre.y}, Vec2{kCentre.x, hi.y - 60}})
+      ExpectRgb(h.AtScreen(p), 0, 255, 0, 8);
+  }
 }
 
 TEST(TextLabelDraw, CyrillicTextDrawsInsideItsRectangleFromACachedTexture) {

@@ -6,7 +6,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshPatterns.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Sprite.h"
 #include "tests/render/OffscreenHarness.h"
 #include "tests/utils/UtilsFixture.h"
 
@@ -87,6 +89,90 @@ TEST_F(PolygonMesh2DTest, FilledPixelsAreExactlyTheColliderArea) {
   }
   EXPECT_EQ(inside, 15 * 4);  // 15 square units, four samples each
   EXPECT_GT(outside, 0);
+}
+
+std::string DressedGround(const std::string& path, const std::string& fill, const std::string& edge) {
+  return fmt::format(R"({{"name": "Ground", "components": [
+      {{"type": "PolygonCollider", "paths": [{}]}},
+      {{"type": "PolygonMesh2D", "_colorCollider": true, "_zPosition": 0, "_fillPattern": "{}", "_edgeStyle": "{}",
+        "_edgeColor": [0, 1, 0, 1]}},
+      {{"type": "MeshRenderer", "color": [1, 0, 0, 1], "sortingOrder": 3}}]}})",
+                     path, fill, edge);
+}
+
+// A step down to the right: two upward sides (y 3 from x 0 to 4, y 1 from 6 to 9) and a slope of
+// 45° between them, under a steep wall on the left; the edge strip follows the upward sides and the
+// slope, never the walls or the bottom, whichever way the outline runs.
+TEST_F(PolygonMesh2DTest, TheEdgeStripFollowsTheUpwardSidesOnly) {
+  const std::string clockwise = "[[0, -2], [0, 3], [4, 3], [6, 1], [9, 1], [9, -2]]";
+  const std::string counterclockwise = "[[9, -2], [9, 1], [6, 1], [4, 3], [0, 3], [0, -2]]";
+  for (const std::string& path : {clockwise, counterclockwise}) {
+    SCOPED_TRACE(path);
+    test::OffscreenHarness h;
+    SceneObject* ground = Spawn(h.scene, DressedGround(path, "Soil", "Grass"));
+    h.Frame();
+    SceneObject* edge = ground->Find("Edge");
+    ASSERT_NE(edge, nullptr);
+    const MeshRenderer* strip = edge->GetComponent<MeshRenderer>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->sortingOrder, 4) << "drawn just over the fill";
+    EXPECT_EQ(strip->color, Color(0, 1, 0, 1));
+    const Mesh& mesh = *strip->mesh();
+    ASSERT_TRUE(mesh.IsValid());
+    EXPECT_EQ(mesh.triangles.size(), 3u * 2 * 3) << "one quad per upward side";
+    const float depth = MeshPatterns::kEdgeDepth, above = MeshPatterns::kEdgeAbove;
+    for (std::size_t i = 0; i < mesh.vertices.size(); i += 2) {
+      const Vec2 bottom = mesh.vertices[i].xy(), top = mesh.vertices[i + 1].xy();
+      EXPECT_EQ(bottom.x, top.x);
+      EXPECT_NEAR(top.y - bottom.y, depth + above, 1e-5f);
+      // Each pair straddles a corner of the top: (0, 3), (4, 3), (6, 1) or (9, 1).
+      const Vec2 corner{top.x, top.y - above};
+      EXPECT_TRUE(corner == Vec2(0, 3) || corner == Vec2(4, 3) || corner == Vec2(6, 1) || corner == Vec2(9, 1))
+          << corner.x << ", " << corner.y;
+      EXPECT_EQ(mesh.uv[i].y, 0.f);
+      EXPECT_EQ(mesh.uv[i + 1].y, 1.f);
+    }
+    EXPECT_EQ(mesh.boundsMin(), Vec2(0, 1 - depth));
+    EXPECT_EQ(mesh.boundsMax(), Vec2(9, 3 + above));
+    // Flat tops line up with their neighbours: the picture runs with x along them.
+    EXPECT_NEAR(std::abs(mesh.uv.back().x - mesh.uv.front().x), (4 + 2 * std::sqrt(2.f) + 3) / MeshPatterns::kEdgeTile,
+                1e-4f);
+    // The collider is untouched by the dressing.
+    EXPECT_EQ(ground->GetComponent<PolygonCollider>()->pathCount(), 1u);
+  }
+}
+
+TEST_F(PolygonMesh2DTest, TheFillRepeatsItsPatternAndAnUnknownStyleIsLeftOut) {
+  test::OffscreenHarness h;
+  SceneObject* ground = Spawn(h.scene, DressedGround(kBox, "Stone", "Moss"));
+  h.Frame();
+  const MeshRenderer* fill = ground->GetComponent<MeshRenderer>();
+  ASSERT_NE(fill->texture, nullptr);
+  EXPECT_EQ(fill->texture, MeshPatterns::Fill("Stone")) << "one picture per pattern for the whole run";
+  EXPECT_EQ(fill->tileSize, Vec2(MeshPatterns::kFillTile, MeshPatterns::kFillTile));
+  EXPECT_EQ(ground->Find("Edge"), nullptr);
+  EXPECT_NE(Logged("no edge style \"Moss\""), "");
+  EXPECT_EQ(MeshPatterns::Fill("Moss"), nullptr);
+  EXPECT_EQ(MeshPatterns::Fill(""), nullptr);
+}
+
+// Drawn, the dressed ground covers its collider: the fill's pattern (red-tinted grey, never the
+// background, seams included) inside, the green edge along the top, open air a little above it.
+TEST_F(PolygonMesh2DTest, TheDressedGroundIsDrawnOverItsWholeArea) {
+  test::OffscreenHarness h(200, 100, 5);  // 10 pixels per unit, x -10..10, y -5..5
+  Spawn(h.scene, DressedGround("[[-9, -5], [-9, 2], [9, 2], [9, -5]]", "Soil", "Sand"));
+  h.Frame();
+  for (int y = 40; y < 100; y += 3) {
+    for (int x = 12; x < 188; x += 3) {
+      const Rgba p = h.At(x, y);
+      ASSERT_TRUE(p.r > 100 && p.g < 40 && p.b < 40) << "fill at pixel " << x << ", " << y;
+    }
+  }
+  for (int x = 12; x < 188; x += 7) {
+    const Rgba p = h.At(x, 31);  // 0.15 below the top
+    EXPECT_TRUE(p.g > 100 && p.r < 40) << "edge at pixel " << x;
+    EXPECT_TRUE(h.IsBackground(x, 26)) << "air 0.35 above the top at pixel " << x;
+  }
 }
 
 }  // namespace

@@ -52,20 +52,53 @@ BEDROCK = "#3E3A40"
 
 def ground(name, points, colour=GROUND, tag="Ground", friction=0.8, cap=True):
     """A solid area: what the bodies collide with is exactly what is drawn. Its outline runs up the
-    left side, along the top and down the right side; with `cap` the top gets a lighter rim, drawn
-    just inside the solid so that the surface reads at a glance."""
-    g = {"name": name, "tag": tag, "layer": "Level", "components": [
+    left side, along the top and down the right side. The engine fills it with a pattern that
+    suits its colour and, with `cap`, draws the level's edge (grass, rock, sand or snow, see
+    GROUND_STYLES) along its upward sides, so that the surface reads at a glance."""
+    mesh = {"type": "PolygonMesh2D", "_colorCollider": True, "_fillPattern": fill_pattern(colour)}
+    if cap:
+        mesh["_edgeStyle"] = LEVEL_EDGE  # the level's own, filled in by level()
+    return {"name": name, "tag": tag, "layer": "Level", "components": [
         {"type": "PolygonCollider", "paths": [points], "friction": friction},
-        {"type": "PolygonMesh2D", "_colorCollider": True},
+        mesh,
         {"type": "MeshRenderer", "color": colour, "sortingOrder": 0},
     ]}
-    if cap:
-        top = points[1:-1]
-        rim = top + [[x, round(y - 0.35, 3)] for x, y in reversed(top)]
-        g["children"] = [{"name": "Rim", "components": [
-            {"type": "SpriteRenderer", "shape": "Polygon", "points": rim, "color": lighter(colour),
-             "sortingOrder": 1}]}]
-    return g
+
+
+# The look of a level's grounds: the edge drawn along their tops and its colour (None: the ground's
+# own colour, lightened). Stone-coloured grounds always get a rock edge.
+GROUND_STYLES = {
+    "grass": ("Grass", "#76B947"),
+    "rock": ("Rock", None),
+    "sand": ("Sand", "#EDD39A"),
+    "snow": ("Snow", "#F3F8FC"),
+}
+LEVEL_STYLE = {"Stairs": "grass", "Drop": "grass", "Ramps": "snow", "Pinball": "rock", "Minefield": "sand",
+               "Gauntlet": "rock", "Platforms": "grass", "Spike Pit": "rock", "Catapults": "sand", "Storm": "rock",
+               "Tower": "rock", "Abyss": "rock"}
+LEVEL_EDGE = "level"
+STONE_COLOURS = {STONE, STONE_DARK, BEDROCK, ROCK_DARK}
+FILL_PATTERNS = {SAND: "Sand", SAND_DARK: "Sand", ICE: "Snow", ICE_DARK: "Snow", RAMP: "Snow", RAMP_DARK: "Snow",
+                 STONE: "Stone", STONE_DARK: "Stone", BEDROCK: "Stone", ROCK: "Stone", ROCK_DARK: "Stone",
+                 PIT: "Stone", PIT_LEDGE: "Stone"}
+
+
+def fill_pattern(colour):
+    return FILL_PATTERNS.get(colour, "" if colour == LAVA else "Soil")
+
+
+def dress_grounds(children, style):
+    """Gives every capped ground among `children` the edge of `style` (a GROUND_STYLES key)."""
+    edge, edge_colour = GROUND_STYLES[style]
+    for c in children:
+        comps = c.get("components", [])
+        mesh = next((m for m in comps if m["type"] == "PolygonMesh2D"), None)
+        if not mesh or mesh.get("_edgeStyle") != LEVEL_EDGE:
+            continue
+        colour = next(m["color"] for m in comps if m["type"] == "MeshRenderer")
+        stone = colour in STONE_COLOURS
+        mesh["_edgeStyle"] = "Rock" if stone else edge
+        mesh["_edgeColor"] = lighter(colour, 0.3) if stone or edge_colour is None else edge_colour
 
 
 def lighter(colour, amount=0.22):
@@ -277,15 +310,19 @@ def hills(name, x0, x1, base, height, colour, order, seed, bottom=None):
         {"type": "SpriteRenderer", "shape": "Polygon", "points": pts, "color": colour, "sortingOrder": order}]}
 
 
-def cloud(name, pos, width, colour="#FFFFFFCC", order=-16):
+def cloud(name, pos, width, colour="#FFFFFFCC", order=-24):
+    """Puffs in two tones: each casts a shade to its lower right, drawn behind the puffs."""
     w = width
     puffs = [(-0.32 * w, 0, 0.42 * w), (0, 0.12 * w, 0.55 * w), (0.3 * w, 0.02 * w, 0.45 * w),
              (-0.05 * w, -0.08 * w, 0.5 * w)]
+    shade = darker(colour[:7], 0.12) + colour[7:]
+    def puff(label, x, y, d, c, o):
+        return {"name": label, "position": [round(x, 2), round(y, 2)],
+                "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [round(d, 2), round(d, 2)],
+                                "color": c, "sortingOrder": o}]}
     return {"name": name, "position": list(pos), "children": [
-        {"name": "Puff%d" % i, "position": [round(x, 2), round(y, 2)],
-         "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [round(d, 2), round(d, 2)],
-                         "color": colour, "sortingOrder": order}]}
-        for i, (x, y, d) in enumerate(puffs)]}
+        puff("Puff%d" % i, x, y, d, colour, order) for i, (x, y, d) in enumerate(puffs)] + [
+        puff("Shade%d" % i, x + 0.05 * w, y - 0.06 * w, d, shade, order - 1) for i, (x, y, d) in enumerate(puffs)]}
 
 
 def tower(name, pos, width, height, colour, window, order=-18):
@@ -304,7 +341,7 @@ def tower(name, pos, width, height, colour, window, order=-18):
     return {"name": name, "position": [x, y], "children": kids}
 
 
-def sun(pos, size, colour, order=-24):
+def sun(pos, size, colour, order=-27):
     return {"name": "Sun", "position": list(pos), "children": [
         {"name": "Glow", "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [size * 1.5, size * 1.5],
                                          "color": colour + "40", "sortingOrder": order}]},
@@ -323,31 +360,101 @@ def panel(name, x0, y0, x1, y1, colour, slits=0, slit_colour="#FFE9A8", order=-1
          "sortingOrder": order}], "children": kids}
 
 
+def ridge(name, x0, x1, y0, base, height, colour, order, seed):
+    """Distant mountains between x0 and x1: peaks in two tones, lit on the left and in shade on the
+    right, standing on a foot that reaches down to y0 (so no sky shows under them however far the
+    layers slide apart)."""
+    rnd = random.Random(seed)
+    shade = darker(colour, 0.07)
+    kids = [{"name": "Foot", "components": [{"type": "SpriteRenderer", "shape": "Polygon", "color": colour,
+                                             "sortingOrder": order, "points": rect(x0, y0, x1, base)}]}]
+
+    def at(x):
+        return round(min(max(x, x0), x1), 2)
+    x = x0 - rnd.uniform(0, 8)
+    i = 0
+    while x < x1:
+        half = rnd.uniform(7, 14)
+        top = base + height * rnd.uniform(0.55, 1.0)
+        kids.append({"name": "Peak%d" % i, "components": [
+            {"type": "SpriteRenderer", "shape": "Polygon", "color": colour, "sortingOrder": order,
+             "points": [[at(x - half), base], [at(x), round(top, 2)], [at(x), base]]},
+        ], "children": [{"name": "Shade", "components": [
+            {"type": "SpriteRenderer", "shape": "Polygon", "color": shade, "sortingOrder": order,
+             "points": [[at(x), base], [at(x), round(top, 2)], [at(x + half), base]]}]}]})
+        x += half * rnd.uniform(0.9, 1.4)
+        i += 1
+    return {"name": name, "children": kids}
+
+
+def mix(colour, other, amount):
+    """`colour` moved `amount` of the way to `other` (both "#RRGGBB")."""
+    a = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(other[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#%02X%02X%02X" % tuple(round(x + (y - x) * amount) for x, y in zip(a, b))
+
+
+def fade_into_sky(children, sky, amount=0.5):
+    """The distant mountains of the backdrop among `children` take on the sky's colour (the farther,
+    the nearer the sky), by day and by night alike."""
+    def walk(o):
+        for comp in o.get("components", []):
+            if comp["type"] == "SpriteRenderer":
+                comp["color"] = mix(comp["color"], sky, amount)
+        for c in o.get("children", []):
+            walk(c)
+    for c in children:
+        if c.get("name") == "Backdrop":
+            for layer in c["children"]:
+                if layer["name"] == "Mountains":
+                    walk(layer)
+
+
+def darker(colour, amount=0.2):
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02X%02X%02X" % tuple(round(c * (1 - amount)) for c in (r, g, b))
+
+
+# How far each layer of the backdrop follows the camera: the farther, the more (1 would stay fixed
+# on the screen), so the scenery opens up in depth as the camera travels.
+PARALLAX = {"Sky": 0.9, "Mountains": 0.7, "Hills": 0.45, "NearHills": 0.2}
+
+
 def backdrop(area, far, near, base, seed, clouds=5, cloud_colour="#FFFFFFCC", sun_at=None, sun_colour="#FFF3B0",
              towers=(), tower_colour=None, window="#FFE9A8", stars=0, hill_height=None):
-    """Scenery behind the course, kept inside the camera's area: two hill lines, clouds, a sun and
-    distant towers; all drawn below the ground (negative sorting orders), none of it collides."""
+    """Scenery behind the course in four layers, each moved with the camera by its PARALLAX share
+    (BackgroundMover, laid out for the camera in the middle of `area`): the sky (sun, stars,
+    clouds), distant mountains in the far hills' colour (level() fades them into the sky), a hill line with distant towers and a near
+    hill line. All drawn below the ground (negative sorting orders) and inside the camera's area
+    wherever the camera goes; none of it collides."""
     x0, y0, x1, y1 = area
+    anchor = [round((x0 + x1) / 2, 2), round((y0 + y1) / 2, 2)]
     rnd = random.Random(seed)
     h = hill_height or (y1 - base) * 0.35
-    kids = []
+    sky, hills_layer = [], []
     if sun_at:
-        kids.append(sun(sun_at, 6, sun_colour))
+        sky.append(sun(sun_at, 6, sun_colour))
     for i in range(stars):
         s = rnd.uniform(0.15, 0.35)
         at = [round(rnd.uniform(x0, x1), 1), round(rnd.uniform(base + h, y1), 1)]
-        kids.append({"name": "Star%d" % i, "position": at,
-                     "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [round(s, 2), round(s, 2)],
-                                     "color": "#FFF6D8", "sortingOrder": -26}]})
-    kids.append(hills("FarHills", x0, x1, base, h, far, -22, seed, bottom=y0))
+        sky.append({"name": "Star%d" % i, "position": at,
+                    "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [round(s, 2), round(s, 2)],
+                                    "color": "#FFF6D8", "sortingOrder": -28}]})
+    hills_layer.append(hills("FarHills", x0, x1, base, h, far, -22, seed, bottom=y0))
     for i, (tx, tw, th) in enumerate(towers):
-        kids.append(tower("Tower%d" % i, (tx, base + h * 0.3), tw, th, tower_colour or far, window))
-    kids.append(hills("NearHills", x0, x1, base, h * 0.55, near, -14, seed + 1, bottom=y0))
+        hills_layer.append(tower("Tower%d" % i, (tx, base + h * 0.3), tw, th, tower_colour or far, window))
+    near_hills = hills("NearHills", x0, x1, base, h * 0.55, near, -14, seed + 1, bottom=y0)
     for i in range(clouds):
         cx = x0 + (i + 0.5) * (x1 - x0) / clouds + rnd.uniform(-4, 4)
         cy = rnd.uniform(base + h * 1.3, y1 - 4)
-        kids.append(cloud("Cloud%d" % i, (round(cx, 1), round(cy, 1)), round(rnd.uniform(4, 8), 1), cloud_colour))
-    return {"name": "Backdrop", "children": kids}
+        sky.append(cloud("Cloud%d" % i, (round(cx, 1), round(cy, 1)), round(rnd.uniform(4, 8), 1), cloud_colour))
+    mountains = ridge("Ridge", x0, x1, y0, base, h * 1.0, far, -23, seed + 2)
+
+    def layer(name, kids):
+        return {"name": name, "components": [{"type": "BackgroundMover", "_parallax": PARALLAX[name],
+                                              "_anchor": anchor}], "children": kids}
+    return {"name": "Backdrop", "children": [layer("Sky", sky), layer("Mountains", [mountains]),
+                                             layer("Hills", hills_layer), layer("NearHills", [near_hills])]}
 
 
 # ---------------------------------------------------------------- the level root
@@ -355,11 +462,14 @@ def backdrop(area, far, near, base, seed, clouds=5, cloud_colour="#FFFFFFCC", su
 # Where the poses with a vehicle start, from the figure's start point (x).
 TRANSPORT_BACK = -5
 
-def level(name, top, camera, teleport, colour, children, restart=()):
+def level(name, top, camera, teleport, colour, children, restart=(), style=None):
     """`top` is the height of the start plateau (flat from x -20 to about 6). The figure on its own
     starts at x 0 (StartPoint), a few metres from the edge; a figure with a vehicle starts 5 m further
     back (StartPointTransport), so that what drives has a run-up and what is long fits on the
-    plateau. `camera` and `teleport` are (x0, y0, x1, y1) boxes or point lists."""
+    plateau. `camera` and `teleport` are (x0, y0, x1, y1) boxes or point lists. `style` names the
+    look of the grounds (GROUND_STYLES; by default the level's entry in LEVEL_STYLE, else grass)."""
+    dress_grounds(children, style or LEVEL_STYLE.get(name, "grass"))
+    fade_into_sky(children, colour)
     start = [0, round(top + 0.02, 3)]
     transport = [TRANSPORT_BACK, start[1]]
     def poly(a):

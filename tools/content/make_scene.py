@@ -16,6 +16,9 @@ SOUNDS = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "Sounds"))
 GREEN = "#70877E"
 PANEL = "#22335AE6"
 GOLD = "#FFD84A"
+# The coin counter and the round buttons of the top bar: opaque, so the scenery never shows through.
+BAR = "#26304D"
+BAR_BUTTON = "#46577E"
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
@@ -80,14 +83,14 @@ def button(name, anchor, pos, size, color, on_click=None, caption=None, caption_
 
 def top_controls():
     T = "/Canvases/TopControls/"
-    coins = obj("Coins", [rect((0, 1), (230, -70), (360, 96)), image("#00000080", raycast=False), icon("Rounded")], [
+    coins = obj("Coins", [rect((0, 1), (230, -70), (360, 96)), image(BAR, raycast=False), icon("Rounded")], [
         obj("CoinIcon", [rect((0, 0.5), (50, 0), (64, 64)), image(GOLD, raycast=False), icon("Coin")]),
         obj("Amount", [rect((0, 0.5), (210, 0), (240, 80)), label("0", 52, GOLD, "MiddleLeft")]),
     ])
-    pause = button("PauseButton", (1, 1), (-80, -70), (110, 110), "#FFFFFF30",
+    pause = button("PauseButton", (1, 1), (-80, -70), (110, 110), BAR_BUTTON,
                    on_click=[{"target": "/Canvases/TopControls:TopControls", "op": "OnPauseButton"}],
                    children=[obj("Bars", [rect(stretch=True), label("II", 56)])])
-    cheat = button("CheatButton", (1, 1), (-210, -70), (110, 110), "#FFFFFF30",
+    cheat = button("CheatButton", (1, 1), (-210, -70), (110, 110), BAR_BUTTON,
                    on_click=[{"target": "/Canvases/TopControls:TopControls", "op": "OnCheatButton"}],
                    caption="$", caption_size=56, extra=[{"type": "DeveloperOnly"}])
     ads = button("AdsButton", (0.5, 1), (0, -70), (300, 96), "#D9823B", caption="Free coins", caption_size=36,
@@ -413,6 +416,64 @@ def save_notice():
                                                      "_text": n + "Banner/Text:TextLabel"}])
 
 
+# ---------------------------------------------------------------- the title screen
+
+def drift(seconds, start, end):
+    """A loop that carries a picture from `start` to `end` and back (localPosition, local units)."""
+    return {"entry": "Drift", "states": {"Drift": {"length": seconds, "loop": True, "tracks": [
+        {"path": "", "property": "localPosition",
+         "keys": [[0, list(start)], [seconds / 2, list(end)], [seconds, list(start)]]}]}}}
+
+
+def bob(seconds, low, high):
+    """A loop that breathes a picture's scale between `low` and `high`."""
+    return {"entry": "Bob", "states": {"Bob": {"length": seconds, "loop": True, "tracks": [
+        {"path": "", "property": "localScale",
+         "keys": [[0, [low, low]], [seconds / 2, [high, high]], [seconds, [low, low]]]}]}}}
+
+
+def title_screen():
+    """The window game's front cover over the levels menu: a sky with the sun, clouds drifting over
+    three hill lines, the game's name and Play. Play sits low in the middle, over the part of the
+    levels menu that takes no clicks."""
+    t = "/Canvases/Title:TitleScreen"
+
+    def disc(name, anchor, pos, size, colour, extra=()):
+        return obj(name, [rect(anchor, pos, size), image(colour, raycast=False), icon("Circle"), *extra])
+
+    def cloud(name, y, x0, x1, seconds, scale):
+        puffs = [disc("Puff%d" % i, (0.5, 0.5), (dx * scale, dy * scale), (d * scale, d * scale), "#FFFFFF")
+                 for i, (dx, dy, d) in enumerate([(-70, 0, 120), (0, 30, 160), (70, 5, 130), (-10, -20, 140)])]
+        shade = [disc("Shade%d" % i, (0.5, 0.5), ((dx + 10) * scale, (dy - 14) * scale), (d * scale, d * scale), "#DDE8F2")
+                 for i, (dx, dy, d) in enumerate([(-70, 0, 120), (0, 30, 160), (70, 5, 130), (-10, -20, 140)])]
+        holder = obj(name, [rect((0.5, 0.5), (x0, y), (10, 10)), {"type": "Animator", "graph": drift(seconds, (x0, y), (x1, y))}],
+                     shade + puffs)
+        return holder
+
+    scenery = [
+        obj("Sky", [rect(stretch=True), image("#9FD3F0")]),
+        disc("SunGlow", (0.78, 0.78), (0, 0), (300, 300), "#FFF3B060", [{"type": "Animator", "graph": bob(4, 0.92, 1.08)}]),
+        disc("Sun", (0.78, 0.78), (0, 0), (190, 190), "#FFF3B0"),
+        cloud("CloudFar", 300, -700, 700, 46, 0.7),
+        disc("MountainA", (0.2, 0), (0, 40), (1100, 700), "#D5E8D8"),
+        disc("MountainB", (0.75, 0), (0, 0), (1300, 700), "#C9E1CC"),
+        cloud("CloudNear", 120, 600, -600, 30, 1.0),
+        disc("HillFar", (0.3, 0), (0, -120), (1900, 700), "#A6D29F"),
+        disc("HillNear", (0.85, 0), (0, -180), (1700, 700), "#8CC46F"),
+        obj("Ground", [rect((0.5, 0), (0, 60), (4000, 120)), image("#5E8C3A", raycast=False)], [
+            obj("Grass", [rect((0.5, 1), (0, -8), (4000, 16)), image("#76B947", raycast=False)])]),
+    ]
+    name = obj("Name", [rect((0.5, 0.5), (0, 170), (1200, 260)), {"type": "Animator", "graph": bob(3, 0.97, 1.03)}], [
+        obj("Shadow", [rect((0.5, 0.5), (8, -10), (1200, 260)), label("Hurtle", 230, "#2A2230")]),
+        obj("Letters", [rect(stretch=True), label("Hurtle", 230, "#FFD23F")]),
+    ])
+    tagline = obj("Tagline", [rect((0.5, 0.5), (0, 20), (1200, 70)),
+                              label("Launch, tumble, break and earn", 46, "#2A2230", bold=False)])
+    play = button("Play", (0.5, 0), (0, 95), (420, 130), "#E8503A", on_click=[{"target": t, "op": "OnPlay"}],
+                  caption="Play", caption_size=64, cancel=True)
+    return canvas("Title", 80, scenery + [name, tagline, play], active=False, extra=[{"type": "TitleScreen"}])
+
+
 def main():
     canvases = [
         top_controls(),
@@ -436,6 +497,7 @@ def main():
         notice(),
         developer_overlay(),
         save_notice(),
+        title_screen(),
     ]
     c = "/Canvases/"
     game_manager = {"name": "GameManager", "components": [{
