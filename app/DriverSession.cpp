@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/DateTime.h"
+#include "platform/services/ServiceTape.h"
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 
@@ -50,6 +51,7 @@ std::unique_ptr<DriverSession> DriverSession::Start(const SessionOptions& option
     r.fps = options.fps;
     r.clock = s->services_.clock().ToText();
     r.developer = options.developer;
+    s->tape_ = std::make_shared<ServiceTape>();
   }
   s->logSink_ = Log::AddSink([raw = s.get()](LogLevel level, std::string_view text) {
     std::lock_guard<std::mutex> lock(raw->logMutex_);
@@ -99,6 +101,11 @@ void DriverSession::OnServicesInstalled() {
       else store.SetString(e.key, e.stringValue);
     }
     if (options_.record) recording_.store = store.Dump();
+  }
+  if (options_.playTape) Services::Install(ServiceTape::Play(options_.playTape));
+  else if (options_.record || options_.services) {
+    ServiceSet set = options_.services ? options_.services() : Services::Scripted();
+    Services::Install(options_.record ? ServiceTape::Record(tape_, std::move(set)) : std::move(set));
   }
   services_.ApplyToInstalled();
 }
@@ -191,6 +198,7 @@ std::vector<std::string> DriverSession::TakeLog() {
 ReplayFile DriverSession::FinishRecording() {
   ReplayFile r = recording_;
   r.frames = frame();
+  if (tape_) r.services = tape_->entries();
   r.endState = host_ ? GameState::Capture(*host_) : nlohmann::json::object();
   return r;
 }

@@ -4,6 +4,7 @@
 /// service reports gathered since they were last read, and the recording of everything that moved
 /// the game. A restart replaces the host and keeps the data directory, clock and service scripts.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,6 +30,10 @@ struct SessionOptions {
   /// Record into `recording` from the start.
   bool record = false;
   int windowWidth = 1280, windowHeight = 720;
+  /// The outside services to run on, made again at each restart; empty: the scripted ones.
+  std::function<hurtle::ServiceSet()> services;
+  /// Play back: the outside services answer only from this tape (a replay's), never from a script.
+  std::shared_ptr<hurtle::ServiceTape> playTape;
 };
 
 class DriverSession {
@@ -100,4 +105,5 @@ class DriverSession {
   std::vector<std::string> log_;
   std::size_t logDropped_ = 0;
   ReplayFile recording_;
+  std::shared_ptr<hurtle::ServiceTape> tape_;  // what the services answered, when recording
 };

@@ -11,6 +11,7 @@
 #include "app/ReplayFile.h"
 #include "app/WindowEvents.h"
 #include "platform/services/DateTime.h"
+#include "platform/services/ServiceTape.h"
 
 #ifndef HURTLE_VERSION
 #define HURTLE_VERSION "0.0.0"
@@ -33,6 +34,7 @@ ReplayOutcome ReplayPlayer::Play(const ReplayFile& file, bool window) {
   so.developer = file.developer;
   so.clock = file.clock;
   so.initialStore = file.store;
+  so.playTape = std::make_shared<hurtle::ServiceTape>(file.services);
   for (const auto& e : file.events)
     if (e.kind == ReplayFile::Event::Kind::Input && e.input.kind == InputEvent::Kind::Screen) {
       so.windowWidth = e.input.width;

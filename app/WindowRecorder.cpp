@@ -16,6 +16,10 @@
 
 using namespace hurtle;
 
+WindowRecorder::WindowRecorder() : tape_(std::make_shared<ServiceTape>()) {}
+
+ServiceSet WindowRecorder::Record(ServiceSet set) { return ServiceTape::Record(tape_, std::move(set)); }
+
 void WindowRecorder::Begin(std::uint64_t seed, double fps, bool developer) {
   file_ = ReplayFile();
   file_.version = HURTLE_VERSION;
@@ -73,6 +77,7 @@ void WindowRecorder::BeforeFrame(GameHost& host, double seconds) {
 ReplayFile WindowRecorder::Snapshot(GameHost& host, bool lastPushOnly) const {
   ReplayFile r = file_;
   r.frames = frame_;
+  r.services = tape_->entries();
   r.watchFrom = lastPushOnly ? subjectPlacedAt_ : 0;
   r.endState = GameState::Capture(host);
   return r;

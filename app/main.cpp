@@ -128,7 +128,7 @@ int WindowRun(const Options& opt) {
     auto frameClock = std::make_unique<FrameClock>(std::move(set.clock));
     clock = frameClock.get();
     set.clock = std::move(frameClock);
-    Services::Install(std::move(set));
+    Services::Install(recorder.Record(std::move(set)));
     recorder.Begin(seed, 60, developer);
   };
   std::string error;
