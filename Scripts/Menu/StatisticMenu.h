@@ -1,11 +1,12 @@
 #pragma once
 /// The end-of-push window: the records and the coin sum, the x2 offer, and the physics frozen
-/// behind it while it is open.
+/// behind it while it is open. It also keeps the level's best pushes and marks the records beaten.
 #include <string>
 
 #include "platform/core/Callback.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "Scripts/Menu/LevelRecords.h"
 
 namespace hurtle {
 class Animator;
@@ -32,6 +33,11 @@ class StatisticMenu : public hurtle::Component {
   hurtle::Ref<hurtle::Image> _closeButtonImage;
   hurtle::Vec3 _closeButtonSavedPosition{};
   hurtle::Vec3 _closeButtonLeftPosition{};
+  /// The marks beside the coin sum, the air time, the fractures and the flips that say the push
+  /// beat the level's record (shown only then).
+  hurtle::Ref<hurtle::SceneObject> _newRecordCoins, _newRecordAirTime, _newRecordFractures, _newRecordFlips;
+  /// What the last push beat of its level's records.
+  NewRecords lastNewRecords;
 
   void PrintRecords(int recordHitsAmount, int recordBoneBreakings, float recordTimeOnAir, int recordFlipsAmount,
                     int recordVehicleBreakings);
@@ -54,4 +60,5 @@ class StatisticMenu : public hurtle::Component {
 
  private:
   hurtle::CallbackId _interstitialListener = 0, _rewardedListener = 0;
+  PushFigures _push;  // the records of the push being shown, until its coins arrive
 };

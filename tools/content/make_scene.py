@@ -152,15 +152,21 @@ def statistic_menu():
     rows = [("Strong hits", "StrongHits"), ("Fractures", "Fractures"), ("Air time, s", "AirTime"),
             ("Flips", "Flips"), ("Vehicle breakings", "VehicleBreakings")]
     kids = [obj("Title", [rect((0.5, 1), (0, -80), (700, 100)), label("Push results", 60)])]
+    def record_mark(anchor, pos):
+        """The badge that says the push beat the level's record; the window shows it only then."""
+        return obj("NewRecord", [rect(anchor, pos, (150, 44)), image(GOLD, raycast=False), icon("Rounded")],
+                   [obj("Text", [rect(stretch=True), label("Record!", 26, "#1B2438")])], active=False)
+    with_record = ("Fractures", "AirTime", "Flips")
     for i, (caption, name) in enumerate(rows):
         y = -190 - i * 78
         kids.append(obj(name, [rect((0.5, 1), (0, y), (760, 70))], [
             obj("Caption", [rect((0, 0.5), (230, 0), (460, 70)), label(caption, 40, "#D8E2F0", "MiddleLeft", False)]),
             obj("Value", [rect((1, 0.5), (-130, 0), (240, 70)), label("0", 44, "#FFFFFF", "MiddleRight")]),
-        ]))
+        ] + ([record_mark((0, 0.5), (420, 0))] if name in with_record else [])))
     kids.append(obj("Sum", [rect((0.5, 1), (0, -620), (760, 90)), image("#00000050", raycast=False), icon("Rounded")], [
         obj("CoinIcon", [rect((0, 0.5), (70, 0), (64, 64)), image(GOLD, raycast=False), icon("Coin")]),
         obj("Value", [rect((0.5, 0.5), (40, 0), (500, 80)), label("0", 60, GOLD)]),
+        record_mark((1, 0.5), (-95, 0)),
     ]))
     close = button("CloseButton", (0.5, 0), (0, 110), (340, 120), GREEN,
                    on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnCloseButton"}], caption="Again", cancel=True,
@@ -182,7 +188,9 @@ def statistic_menu():
         "_closeButton": S + "Panel/CloseButton", "_x2Button": S + "Panel/X2Button",
         "StrongHitsAmount": S + "Panel/StrongHits/Value:TextLabel", "BoneBreakingsAmount": S + "Panel/Fractures/Value:TextLabel",
         "TimeOnAir": S + "Panel/AirTime/Value:TextLabel", "FlipsAmount": S + "Panel/Flips/Value:TextLabel",
-        "VehicleBreakingsAmount": S + "Panel/VehicleBreakings/Value:TextLabel", "SumCoins": S + "Panel/Sum/Value:TextLabel"}])
+        "VehicleBreakingsAmount": S + "Panel/VehicleBreakings/Value:TextLabel", "SumCoins": S + "Panel/Sum/Value:TextLabel",
+        "_newRecordCoins": S + "Panel/Sum/NewRecord", "_newRecordAirTime": S + "Panel/AirTime/NewRecord",
+        "_newRecordFractures": S + "Panel/Fractures/NewRecord", "_newRecordFlips": S + "Panel/Flips/NewRecord"}])
 
 
 def fill_bar():
