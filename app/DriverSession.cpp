@@ -130,7 +130,7 @@ void DriverSession::NoteScreen() {
 void DriverSession::Frames(std::int64_t n) {
   for (std::int64_t i = 0; i < n; ++i) {
     services_.BeforeFrame();
-    if (options_.window && WindowEvents::DrainForQuit()) windowClosed_ = true;
+    if (options_.window && !options_.ownEvents && WindowEvents::DrainForQuit()) windowClosed_ = true;
     NoteScreen();
     if (cameraPixels_ && !host_->renderer())
       if (Camera* camera = Camera::Main(host_->scene())) camera->SetPixelSize(cameraPixels_->first, cameraPixels_->second);
@@ -170,7 +170,7 @@ bool DriverSession::Choose(int level, int vehicle, int pose, bool anyLevel, std:
   request.vehicle = vehicle;
   request.pose = pose;
   request.fps = 1.0 / frameSeconds_;
-  if (options_.window) WindowEvents::DrainForQuit();
+  if (options_.window && !options_.ownEvents) WindowEvents::DrainForQuit();
   // Recorded whatever the outcome: a refused choice has run a frame too, and refuses again in the replay.
   if (options_.record) recording_.events.push_back(std::move(e));
   return ChooseLevelAndSubject(*host_, request, anyLevel, error);

@@ -20,6 +20,8 @@ class GameHost;
 
 struct SessionOptions {
   bool window = false;
+  /// With a window: its events are read by the caller (the replay viewer), not drained here.
+  bool ownEvents = false;
   double fps = 60;
   std::uint64_t seed = 0;
   bool developer = false;
