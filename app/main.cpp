@@ -1,4 +1,9 @@
 // The hurtle program: the game in a window, one push headless, and the tool commands.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +14,7 @@
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/DesktopKeys.h"
 #include "Scripts/Menu/DeveloperMode.h"
+#include "Scripts/Menu/StatisticMenu.h"
 #include "Scripts/AdvertisingAndBonuses/AnalyticsReport.h"
 #include "app/GameHost.h"
 #include "app/HeadlessPush.h"
@@ -88,10 +94,11 @@ int HeadlessRun(const Options& opt) {
   return 0;
 }
 
-// F5: the last push as a replay under the data directory; says where on standard output.
-void SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
+// F5: the last push as a replay under the data directory; says where on standard output. The
+// file's name, or empty when it could not be saved.
+std::string SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
   const std::string folder = Paths::DataDir() + "/replays";
-  if (!Paths::EnsureDir(folder)) return;
+  if (!Paths::EnsureDir(folder)) return {};
   std::string stamp = Services::Clock().Now().ToText().substr(0, 19);
   for (char& c : stamp)
     if (c == ':') c = '-';
@@ -100,13 +107,33 @@ void SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
   if (!recorder.Snapshot(host, /*lastPushOnly=*/true).Save(file, error)) {
     Log::Error("the last push was not saved as a replay: {}", error);
     DesktopKeys::Notify(host.scene(), "The replay could not be saved: " + error);
-    return;
+    return {};
   }
   Log::Info("the last push was saved as a replay: {}", file);
   DesktopKeys::Notify(host.scene(), "Replay saved: " + file);
   std::printf("Saved the last push as a replay: %s\nWatch it with: hurtle --replay %s --window\n", file.c_str(),
               file.c_str());
   std::fflush(stdout);
+  return file;
+}
+
+// The results window's Replay: the push plays again in a game of its own, in another process on a
+// scratch directory, so nothing it does reaches this game's progress; this game waits behind it.
+void WatchAgain(const std::string& file, GameHost& host) {
+  // The viewer's window takes the size the push was played at, from the file.
+  std::vector<std::string> args = {"/proc/self/exe", "--replay", file, "--window"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    Log::Error("the replay viewer did not start");
+    DesktopKeys::Notify(host.scene(), "The replay could not be shown");
+    return;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
 }
 
 // Ctrl-C or a polite kill ends the window game as closing the window does (so --record saves).
@@ -159,6 +186,8 @@ int WindowRun(const Options& opt) {
     }
     recorder.NoteChoice(*host, request.level, request.vehicle, request.pose, /*anyLevel=*/false);
   }
+  bool watch = false;
+  const CallbackId watchListener = StatisticMenu::OnWatchAgain.Add([&watch] { watch = true; });
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
   using Clock = std::chrono::steady_clock;
@@ -186,7 +215,13 @@ int WindowRun(const Options& opt) {
       }
     }
     if (save) SaveLastPush(recorder, *host);  // after the frame, so the saved end is the state it left
+    if (watch) {
+      watch = false;
+      if (const std::string file = SaveLastPush(recorder, *host); !file.empty()) WatchAgain(file, *host);
+      last = Clock::now();  // the time spent watching is not a frame of this game
+    }
   }
+  StatisticMenu::OnWatchAgain.Remove(watchListener);
   if (!opt.recordFile.empty()) {
     if (!recorder.Snapshot(*host, /*lastPushOnly=*/false).Save(opt.recordFile, error)) {
       std::fprintf(stderr, "hurtle: the recording was not saved: %s\n", error.c_str());

@@ -20,6 +20,7 @@
 using namespace hurtle;
 
 Callback<bool, std::string> StatisticMenu::OnAgreeToShowRewardedX2;
+Callback<> StatisticMenu::OnWatchAgain;
 
 namespace {
 void SetText(const Ref<TextLabel>& label, const std::string& text) {
@@ -47,6 +48,7 @@ void StatisticMenu::OnEnable() {
       _rewardedListener = r->OnRewardedShown.Add([this](std::string location) { AfterRewarded(location); });
   }
   if (gm && gm->_enabledAds) CheckRewardedAdsX2ButtonAvailability();
+  if (SceneObject* replay = _replayButton.get()) replay->SetActive(!OnWatchAgain.Empty());
   // While the countdown in front of an interstitial runs, the bodies go on moving.
   const CountdownShow* countdown = gm ? gm->_countdownShow.get() : nullptr;
   if (gm && !(countdown && countdown->CanCount())) gm->AllRigidbodySimulated(false);
@@ -138,6 +140,8 @@ void StatisticMenu::OnCloseButton() {
   object().SetActive(false);
 }
 
+void StatisticMenu::OnReplayButton() { OnWatchAgain.Invoke(); }
+
 void StatisticMenu::AfterRewarded(const std::string& location) {
   if (location == "sequenced") CheckRewardedAdsX2ButtonAvailability();
 }
@@ -160,6 +164,8 @@ void StatisticMenu::Register(TypeRegistry& r) {
       .Field("_newRecordAirTime", &StatisticMenu::_newRecordAirTime)
       .Field("_newRecordFractures", &StatisticMenu::_newRecordFractures)
       .Field("_newRecordFlips", &StatisticMenu::_newRecordFlips)
+      .Field("_replayButton", &StatisticMenu::_replayButton)
+      .Operation("OnReplayButton", &StatisticMenu::OnReplayButton)
       .Operation("OnCloseButton", &StatisticMenu::OnCloseButton)
       .Operation("OnRewardedAdsX2ButtonClick", &StatisticMenu::OnRewardedAdsX2ButtonClick);
 }

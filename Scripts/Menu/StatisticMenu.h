@@ -22,6 +22,9 @@ class StatisticMenu : public hurtle::Component {
  public:
   /// (agree, locationId): asks the rewarded-video wrapper to play a video.
   static hurtle::Callback<bool, std::string> OnAgreeToShowRewardedX2;
+  /// The player asks to watch the push again. The window game listens (it keeps the recording);
+  /// without a listener the Replay button is not shown.
+  static hurtle::Callback<> OnWatchAgain;
 
   hurtle::Ref<hurtle::Animator> _animatorX2icon;
   hurtle::Ref<AnalyticsStats> _analyticsStats;
@@ -38,12 +41,15 @@ class StatisticMenu : public hurtle::Component {
   hurtle::Ref<hurtle::SceneObject> _newRecordCoins, _newRecordAirTime, _newRecordFractures, _newRecordFlips;
   /// What the last push beat of its level's records.
   NewRecords lastNewRecords;
+  hurtle::Ref<hurtle::SceneObject> _replayButton;
 
   void PrintRecords(int recordHitsAmount, int recordBoneBreakings, float recordTimeOnAir, int recordFlipsAmount,
                     int recordVehicleBreakings);
   void PrintCoins(int coinHitsAmount, int coinBoneBreakingsAmount, int coinTimeOnAir, int coinFlipsAmount,
                   int coinVehicleBreakings, int sumCoins);
   void OnCloseButton();
+  /// The Replay button: asks to watch the push again (the window stays open behind it).
+  void OnReplayButton();
   void OnRewardedAdsX2ButtonClick();
   void CheckRewardedAdsX2ButtonAvailability();
   void RearrangeButtons(bool showX2);

@@ -8,6 +8,8 @@
 #include "app/GameHost.h"
 #include "app/HeadlessPush.h"
 #include "app/ReplayPlayer.h"
+#include "app/ReplayViewer.h"
+#include "app/GameState.h"
 #include "app/ScratchDir.h"
 #include "app/WindowRecorder.h"
 #include "platform/core/Log.h"
@@ -257,6 +259,70 @@ TEST_F(ReplayTest, RandomSessionsWithEveryServiceReplayToTheSameState) {
     EXPECT_TRUE(heard.count(service)) << service << " never came";
   // Scripted answers come again from the commands; the local ad service's do not.
   EXPECT_GT(differentWithoutTape, 0);
+}
+
+TEST(ReplayViewTest, TheViewersCameraZoomsPansAndFollows) {
+  ReplayView v;
+  const Vec2 camera{10, 2};
+  EXPECT_EQ(v.Centre(camera).x, 10);
+  v.Zoom(-3);  // the wheel away: closer in
+  EXPECT_NEAR(v.HalfHeight(4), 4 * std::pow(0.9f, -3.f), 1e-4);
+  v.Zoom(-100);
+  EXPECT_EQ(v.zoom, ReplayView::kZoomMax);
+  v.Zoom(100);
+  EXPECT_EQ(v.zoom, ReplayView::kZoomMin);
+  // A drag leaves the game's camera where the view stood and moves it from there.
+  v.Drag({1, -1}, v.Centre(camera));
+  EXPECT_FALSE(v.follow);
+  EXPECT_EQ(v.Centre({50, 50}).x, 11);
+  EXPECT_EQ(v.Centre({50, 50}).y, 1);
+  v.SetFollow(true, v.Centre(camera));
+  EXPECT_EQ(v.Centre({50, 50}).x, 50);
+
+  struct Case {
+    float x;
+    std::int64_t frame;
+  };
+  for (const Case& c : {Case{-5, 100}, Case{100, 100}, Case{200, 150}, Case{300, 200}, Case{900, 200}})
+    EXPECT_EQ(TimelineFrame(c.x, 100, 200, 100, 200), c.frame) << c.x;
+  EXPECT_EQ(TimelineFrame(150, 100, 200, 100, 100), 100);  // a push of no frames
+}
+
+// Going back on the timeline plays the run again from its start; a run raced to a frame is the
+// same as one played to it frame by frame, and a second playing ends as recorded.
+TEST_F(ReplayTest, SeekingBackPlaysTheRunAgainToTheSameState) {
+  SessionOptions so;
+  so.seed = 9;
+  so.record = true;
+  std::string error;
+  ReplayFile recorded;
+  {
+    auto session = DriverSession::Start(so, error);
+    ASSERT_TRUE(session) << error;
+    ASSERT_TRUE(session->Choose(0, -1, -1, false, error)) << error;
+    Driver driver(*session);
+    for (const char* line : {"press Canvases/Fire/FireButton", "frames 25", "release Canvases/Fire/FireButton",
+                             "frames 200"})
+      ASSERT_TRUE(driver.Run(line).value("ok", false)) << line;
+    recorded = session->FinishRecording();
+  }
+  const std::int64_t middle = recorded.frames / 2;
+  ReplayOutcome out;
+  nlohmann::json stepped;
+  {
+    NewDataDir();
+    auto run = ReplayRun::Start(recorded, {}, out);
+    ASSERT_TRUE(run) << out.message;
+    while (run->frame() < middle) ASSERT_TRUE(run->Step(out));
+    stepped = GameState::Capture(run->session().host());
+  }
+  NewDataDir();
+  auto run = ReplayRun::Start(recorded, {}, out);
+  ASSERT_TRUE(run) << out.message;
+  ASSERT_TRUE(run->RunTo(middle, out));
+  EXPECT_TRUE(GameState::Compare(stepped, GameState::Capture(run->session().host())).empty());
+  EXPECT_FALSE(run->RunTo(recorded.frames + 1, out));
+  EXPECT_EQ(out.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe("second playing", out);
 }
 
 }  // namespace

@@ -178,7 +178,11 @@ def statistic_menu():
                 caption="   x2", children=[obj("VideoIcon", [rect((0, 0.5), (60, 0), (60, 60)), image("#FFFFFF", raycast=False),
                                                              icon("ArrowRight"), {"type": "Animator", "graph": "PulseIcon"}])])
     x2["active"] = False
-    panel = obj("Panel", [rect((0.5, 0.5), (0, 0), (900, 920)), image(PANEL), icon("Rounded")], kids + [close, x2])
+    # Watch the push again; the window shows it only where a recording of the push is kept.
+    watch = button("ReplayButton", (1, 1), (-105, -80), (160, 76), "#3B6FD9",
+                   on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnReplayButton"}],
+                   caption="Replay", caption_size=30)
+    panel = obj("Panel", [rect((0.5, 0.5), (0, 0), (900, 920)), image(PANEL), icon("Rounded")], kids + [close, x2, watch])
     backdrop = obj("Backdrop", [rect(stretch=True), image("#00000090")])
     again = {"type": "QuickRestart", "_statisticMenu": "/Canvases/StatisticMenu:StatisticMenu", "keys": ["R"]}
     return canvas("StatisticMenu", 35, [backdrop, panel], extra=[again, {
@@ -190,7 +194,8 @@ def statistic_menu():
         "TimeOnAir": S + "Panel/AirTime/Value:TextLabel", "FlipsAmount": S + "Panel/Flips/Value:TextLabel",
         "VehicleBreakingsAmount": S + "Panel/VehicleBreakings/Value:TextLabel", "SumCoins": S + "Panel/Sum/Value:TextLabel",
         "_newRecordCoins": S + "Panel/Sum/NewRecord", "_newRecordAirTime": S + "Panel/AirTime/NewRecord",
-        "_newRecordFractures": S + "Panel/Fractures/NewRecord", "_newRecordFlips": S + "Panel/Flips/NewRecord"}])
+        "_newRecordFractures": S + "Panel/Fractures/NewRecord", "_newRecordFlips": S + "Panel/Flips/NewRecord",
+        "_replayButton": S + "Panel/ReplayButton"}])
 
 
 def fill_bar():
