@@ -2,14 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "Scripts/Controls/FireButton.h"
 #include "Scripts/GameManager.h"
+#include "Scripts/Menu/StatisticMenu.h"
 #include "Scripts/Subjects/SubjectPusher.h"
 #include "app/GameHost.h"
 #include "app/GameState.h"
 #include "app/HeadlessPush.h"
 #include "app/WindowEvents.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -63,8 +67,14 @@ std::unique_ptr<DriverSession> DriverSession::Start(const SessionOptions& option
   });
   s->restListener_ = SubjectPusher::OnZeroRagdollSpeed.Add([raw = s.get()] { ++raw->rests_; });
   s->launchListener_ = FireButton::OnFireButtonChange.Add([raw = s.get()](bool released, float) {
-    if (released) raw->restsAtLaunch_ = raw->rests_;
+    if (released) {
+      raw->restsAtLaunch_ = raw->rests_;
+      raw->launchFrame_ = raw->frame();
+    }
   });
+  // The results window's Replay: a recording session saves the run for watching (hurtle --replay
+  // FILE --window); any other listens too, so the button is there in its replay as well.
+  s->watchListener_ = StatisticMenu::OnWatchAgain.Add([raw = s.get()] { raw->SaveForWatching(); });
   Random::Seed(options.seed);
   if (!s->StartHost(error)) return nullptr;
   return s;
@@ -74,6 +84,7 @@ DriverSession::~DriverSession() {
   host_.reset();
   SubjectPusher::OnZeroRagdollSpeed.Remove(restListener_);
   FireButton::OnFireButtonChange.Remove(launchListener_);
+  StatisticMenu::OnWatchAgain.Remove(watchListener_);
   if (logSink_ >= 0) Log::RemoveSink(logSink_);
 }
 
@@ -193,6 +204,19 @@ std::vector<std::string> DriverSession::TakeLog() {
   log_.clear();
   logDropped_ = 0;
   return out;
+}
+
+void DriverSession::SaveForWatching() {
+  if (!options_.record || !host_) return;
+  const std::string folder = Paths::DataDir() + "/replays";
+  if (!Paths::EnsureDir(folder)) return;
+  ReplayFile r = FinishRecording();
+  // From a second before the launch, as the window game's last push starts.
+  r.watchFrom = std::clamp<std::int64_t>(launchFrame_ - static_cast<std::int64_t>(options_.fps), 0, r.frames);
+  const std::string file = fmt::format("{}/watch-{}.replay", folder, r.frames);
+  std::string error;
+  if (r.Save(file, error)) watchFiles.push_back(file);
+  else Log::Error("the push was not saved for watching: {}", error);
 }
 
 ReplayFile DriverSession::FinishRecording() {

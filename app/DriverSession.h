@@ -81,6 +81,11 @@ class DriverSession {
   /// Indexes into the scripted services' reports, for "since the last call".
   std::size_t analyticsRead = 0, notificationsRead = 0, openedRead = 0;
 
+  /// The replay files saved by the results window's Replay (recording sessions only), oldest first.
+  std::vector<std::string> watchFiles;
+  /// The results window's Replay: saves the recording so far under the data directory's replays/.
+  void SaveForWatching();
+
   /// The recording so far, with its end filled in from the current state.
   ReplayFile FinishRecording();
   bool recording() const { return options_.record; }
@@ -101,7 +106,8 @@ class DriverSession {
   int lastWidth_ = 0, lastHeight_ = 0;  // screen size last recorded or replayed
   std::optional<std::pair<int, int>> cameraPixels_;  // a replayed screen size for headless frames
   long long rests_ = 0, restsAtLaunch_ = 0;
-  hurtle::CallbackId restListener_ = 0, launchListener_ = 0;
+  hurtle::CallbackId restListener_ = 0, launchListener_ = 0, watchListener_ = 0;
+  std::int64_t launchFrame_ = 0;
   int logSink_ = -1;
   std::mutex logMutex_;  // log lines may come from service threads
   std::vector<std::string> log_;

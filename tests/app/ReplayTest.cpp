@@ -325,4 +325,34 @@ TEST_F(ReplayTest, SeekingBackPlaysTheRunAgainToTheSameState) {
   EXPECT_EQ(out.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe("second playing", out);
 }
 
+// The results window's Replay in a driven, recorded session saves the run for watching, from a
+// second before the launch; the file plays back to the same end, Replay click and all.
+TEST_F(ReplayTest, TheResultsWindowsReplaySavesThePushForWatching) {
+  SessionOptions so;
+  so.seed = 4;
+  so.record = true;
+  std::string error;
+  auto session = DriverSession::Start(so, error);
+  ASSERT_TRUE(session) << error;
+  ASSERT_TRUE(session->Choose(0, -1, -1, false, error)) << error;
+  Driver driver(*session);
+  std::int64_t released = -1;
+  for (const char* line : {"frames 90", "press Canvases/Fire/FireButton", "frames 20", "release Canvases/Fire/FireButton",
+                           "wait active Canvases/StatisticMenu 30", "click Canvases/StatisticMenu/Panel/ReplayButton"}) {
+    const auto answer = driver.Run(line);
+    ASSERT_TRUE(answer.value("ok", false)) << line;
+    if (std::string(line).rfind("release", 0) == 0) released = answer["frame"];
+  }
+  const auto files = driver.Run("state")["replays"];
+  ASSERT_EQ(files.size(), 1u);
+  ReplayFile watch;
+  ASSERT_TRUE(ReplayFile::Load(files[0], watch, error)) << error;
+  EXPECT_LE(watch.watchFrom, released - 59);
+  EXPECT_GE(watch.watchFrom, released - 62);
+  session.reset();
+  NewDataDir();
+  const ReplayOutcome outcome = ReplayPlayer::Play(watch, /*window=*/false);
+  EXPECT_EQ(outcome.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe("watch", outcome);
+}
+
 }  // namespace
