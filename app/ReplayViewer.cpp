@@ -1,6 +1,7 @@
 #include "app/ReplayViewer.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -102,13 +103,18 @@ struct Timeline {
     const float filled = width * static_cast<float>(std::clamp(t, 0.0, 1.0));
     p.FillRect(left, top, filled, height, Color{1.f, 0.85f, 0.29f, 1});
     p.FillRect(left + filled - 3, top - height * 0.6f, 6, height * 2.2f, Color::White());
-    // Top left: two bars while paused, and one mark per halving of the speed.
-    const float s = height * 1.6f;
+    // Above the bar's start: two bars while paused, and one mark per halving of the speed.
+    const float s = height * 1.6f, y = top - s * 2.f;
+    p.FillRect(left - 4, y - 6, s * (2.4f + 0.8f * 2), s * 1.2f + 12, Color{0, 0, 0, 0.55f});
     if (paused) {
-      p.FillRect(s, s, s * 0.35f, s * 1.2f, Color::White());
-      p.FillRect(s * 1.65f, s, s * 0.35f, s * 1.2f, Color::White());
+      p.FillRect(left + s * 0.2f, y, s * 0.35f, s * 1.2f, Color::White());
+      p.FillRect(left + s * 0.85f, y, s * 0.35f, s * 1.2f, Color::White());
+    } else {
+      const Vec2 play[] = {{left + s * 0.2f, y}, {left + s * 1.3f, y + s * 0.6f}, {left + s * 0.2f, y + s * 1.2f}};
+      p.FillConvex(play, Color::White());
     }
-    for (int i = 0; i < speed; ++i) p.FillRect(s * (2.6f + i * 0.7f), s * 1.6f, s * 0.45f, s * 0.6f, Color{1.f, 0.85f, 0.29f, 1});
+    for (int i = 0; i < speed; ++i)
+      p.FillRect(left + s * (1.8f + i * 0.8f), y + s * 0.3f, s * 0.5f, s * 0.6f, Color{1.f, 0.85f, 0.29f, 1});
   }
   bool Hit(float x, float y) const { return y >= top - height * 1.5f && y <= top + height * 2.5f && x >= left - 10 && x <= left + width + 10; }
 };
@@ -118,6 +124,7 @@ class Viewer {
   explicit Viewer(const ReplayFile& file) : file_(file) {
     timeline_.first = file.watchFrom;
     timeline_.last = file.frames;
+    firstOutcome_.result = ReplayOutcome::Result::Stopped;
   }
 
   ReplayOutcome Run() {
@@ -156,10 +163,9 @@ class Viewer {
       WindowEvents::SleepSeconds(1.0 / 60 - std::chrono::duration<double>(Clock::now() - now).count());
     }
     run_.reset();
-    if (!reachedEnd_ && firstOutcome_.result != ReplayOutcome::Result::Different &&
-        firstOutcome_.result != ReplayOutcome::Result::Refused) {
-      firstOutcome_.result = ReplayOutcome::Result::Stopped;
-      firstOutcome_.message = "closed before the end";
+    if (!reachedEnd_ && firstOutcome_.result == ReplayOutcome::Result::Stopped) {
+      firstOutcome_.frames = timeline_.now;
+      firstOutcome_.message = fmt::format("closed at frame {} of {}, before the end", timeline_.now, file_.frames);
     }
     return firstOutcome_;
   }

@@ -29,9 +29,20 @@ void WindowRecorder::Begin(std::uint64_t seed, double fps, bool developer) {
   start_ = Services::Clock().Now();
   file_.clock = start_.ToText();
   file_.store = SettingsStore::Current().Dump();
+  screenNoted_ = false;
+}
+
+void WindowRecorder::NoteScreen(GameHost& host) {
+  if (screenNoted_) return;
+  // The size the game was laid out for from the start, so a replay opens its window at it (the
+  // snapshots below only tell changes).
+  screenNoted_ = true;
+  file_.events.push_back(
+      ReplayFile::Event::FromInput(frame_, InputEvent::Screen(host.input().screenWidth(), host.input().screenHeight())));
 }
 
 void WindowRecorder::NoteChoice(GameHost& host, int level, int vehicle, int pose, bool anyLevel) {
+  NoteScreen(host);
   ReplayFile::Event e;
   e.frame = frame_;
   e.kind = ReplayFile::Event::Kind::Choose;
@@ -46,6 +57,7 @@ void WindowRecorder::NoteChoice(GameHost& host, int level, int vehicle, int pose
 }
 
 void WindowRecorder::BeforeFrame(GameHost& host, double seconds) {
+  NoteScreen(host);
   InputSnapshot now = InputSnapshot::Capture(host.input());
   for (const InputEvent& e : now.EventsFrom(settled_)) file_.events.push_back(ReplayFile::Event::FromInput(frame_, e));
   settled_ = now.Settled();

@@ -31,7 +31,9 @@ class WindowRecorder {
   ReplayFile Snapshot(GameHost& host, bool lastPushOnly) const;
 
  private:
+  void NoteScreen(GameHost& host);
   ReplayFile file_;
+  bool screenNoted_ = false;
   std::shared_ptr<hurtle::ServiceTape> tape_;
   InputSnapshot settled_;
   hurtle::DateTime start_;

@@ -122,6 +122,11 @@ TEST_F(ReplayTest, AWindowStyleRunReplaysFromItsInputAndFrameLengths) {
   EXPECT_EQ(outcome.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe("window run", outcome);
   EXPECT_EQ(outcome.frames, recorded.frames);
   EXPECT_GT(recorded.watchFrom, 0);  // the subject placed by the level choice, after its frames
+  // The size the game was laid out for opens the replay's window at it.
+  ASSERT_FALSE(recorded.events.empty());
+  EXPECT_EQ(recorded.events[0].kind, ReplayFile::Event::Kind::Input);
+  EXPECT_EQ(recorded.events[0].input.kind, InputEvent::Kind::Screen);
+  EXPECT_GT(recorded.events[0].input.width, 0);
 }
 
 // The window game's ad service (the house ad, with its load time and daily cap) with the rest
