@@ -24,6 +24,7 @@
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "app/ReplayFile.h"
+#include "app/ReplayLibrary.h"
 #include "app/StartupTimer.h"
 #include "app/ToolModes.h"
 #include "app/WindowRecorder.h"
@@ -117,6 +118,26 @@ std::string SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
   return file;
 }
 
+// The push whose results just opened, into the kept replays; its file, or empty.
+std::string KeepPush(ReplayLibrary& library, const WindowRecorder& recorder, GameHost& host, SceneObject& results) {
+  GameManager* gm = host.game();
+  const StatisticMenu* menu = results.GetComponent<StatisticMenu>();
+  if (!gm || !menu) return {};
+  KeptReplay about;
+  std::string stamp = Services::Clock().Now().ToText().substr(0, 19);
+  for (char& c : stamp)
+    if (c == ':') c = '-';
+  about.date = stamp;
+  about.level = std::max(0, gm->currentLevelIndex);
+  about.vehicle = std::max(0, gm->currentVehicleIndex);
+  about.coins = std::max(0, gm->coinsAmountForAdsRewardedX2);  // the push's sum, as the window shows it
+  about.best = menu->lastNewRecords.coins;
+  std::string error;
+  const std::string file = library.Keep(recorder.Snapshot(host, /*lastPushOnly=*/true), about, error);
+  if (file.empty()) Log::Warning("the push was not kept as a replay: {}", error);
+  return file;
+}
+
 // The results window's Replay: the push plays again in a game of its own, in another process on a
 // scratch directory, so nothing it does reaches this game's progress; this game waits behind it.
 void WatchAgain(const std::string& file, GameHost& host) {
@@ -186,6 +207,10 @@ int WindowRun(const Options& opt) {
     }
     recorder.NoteChoice(*host, request.level, request.vehicle, request.pose, /*anyLevel=*/false);
   }
+  // Every finished push is kept (the last ones, and each level's best by coins).
+  ReplayLibrary library(Paths::DataDir() + "/replays");
+  std::string lastKept;
+  bool resultsShown = false;
   bool watch = false;
   const CallbackId watchListener = StatisticMenu::OnWatchAgain.Add([&watch] { watch = true; });
   std::signal(SIGINT, RequestQuit);
@@ -215,9 +240,16 @@ int WindowRun(const Options& opt) {
       }
     }
     if (save) SaveLastPush(recorder, *host);  // after the frame, so the saved end is the state it left
+    if (GameManager* gm = host->game()) {
+      SceneObject* canvas = gm->_canvasStatisticMenu.get();
+      const bool shown = canvas && canvas->activeInHierarchy();
+      if (shown && !resultsShown) lastKept = KeepPush(library, recorder, *host, *canvas);
+      resultsShown = shown;
+    }
     if (watch) {
       watch = false;
-      if (const std::string file = SaveLastPush(recorder, *host); !file.empty()) WatchAgain(file, *host);
+      const std::string file = lastKept.empty() ? SaveLastPush(recorder, *host) : lastKept;
+      if (!file.empty()) WatchAgain(file, *host);
       last = Clock::now();  // the time spent watching is not a frame of this game
     }
   }
