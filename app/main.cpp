@@ -14,6 +14,7 @@
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/DesktopKeys.h"
 #include "Scripts/Menu/DeveloperMode.h"
+#include "Scripts/Menu/ReplaysMenu.h"
 #include "Scripts/Menu/StatisticMenu.h"
 #include "Scripts/AdvertisingAndBonuses/AnalyticsReport.h"
 #include "app/GameHost.h"
@@ -212,6 +213,18 @@ int WindowRun(const Options& opt) {
   std::string lastKept;
   bool resultsShown = false;
   bool watch = false;
+  std::string watchKept;  // a file the Replays window asked to watch
+  ReplaysMenu::Source = [&library] {
+    std::vector<KeptPush> out;
+    for (const KeptReplay& k : library.List()) {
+      std::string date = k.date.substr(0, 10) + " " + k.date.substr(11, 5);
+      if (date.size() > 13) date[13] = ':';
+      out.push_back({k.path, k.level, k.vehicle, k.coins, date, k.best});
+    }
+    return out;
+  };
+  ReplaysMenu::WatchKept = [&watchKept](const std::string& id) { watchKept = id; };
+  ReplaysMenu::DeleteKept = [&library](const std::string& id) { library.Delete(id); };
   const CallbackId watchListener = StatisticMenu::OnWatchAgain.Add([&watch] { watch = true; });
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
@@ -250,10 +263,17 @@ int WindowRun(const Options& opt) {
       watch = false;
       const std::string file = lastKept.empty() ? SaveLastPush(recorder, *host) : lastKept;
       if (!file.empty()) WatchAgain(file, *host);
+      last = Clock::now();
+    }
+    if (!watchKept.empty()) {
+      WatchAgain(watchKept, *host);
+      watchKept.clear();
       last = Clock::now();  // the time spent watching is not a frame of this game
     }
   }
   StatisticMenu::OnWatchAgain.Remove(watchListener);
+  ReplaysMenu::Source = {};
+  ReplaysMenu::WatchKept = ReplaysMenu::DeleteKept = {};
   if (!opt.recordFile.empty()) {
     if (!recorder.Snapshot(*host, /*lastPushOnly=*/false).Save(opt.recordFile, error)) {
       std::fprintf(stderr, "hurtle: the recording was not saved: %s\n", error.c_str());

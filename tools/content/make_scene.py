@@ -198,6 +198,40 @@ def statistic_menu():
         "_replayButton": S + "Panel/ReplayButton"}])
 
 
+def replays_menu():
+    """The kept replays, a page of rows at a time, each to watch or delete."""
+    R = "/Canvases/ReplaysMenu/"
+    t = "/Canvases/ReplaysMenu:ReplaysMenu"
+    rows = []
+    for i in range(5):
+        rows.append(obj("Row%d" % i, [rect((0.5, 1), (0, -200 - i * 128), (1240, 110)), image("#00000040", raycast=False),
+                                      icon("Rounded")], [
+            obj("Text", [rect((0, 0.5), (440, 0), (840, 90)), label("", 28, "#FFFFFF", "MiddleLeft", False)]),
+            button("Watch", (1, 0.5), (-300, 0), (200, 84), "#3B6FD9", on_click=[{"target": t, "op": "Watch", "arg": i}],
+                   caption="Watch", caption_size=32),
+            button("Delete", (1, 0.5), (-95, 0), (180, 84), "#877870", on_click=[{"target": t, "op": "Delete", "arg": i}],
+                   caption="Delete", caption_size=32),
+        ]))
+    panel = obj("Panel", [rect((0.5, 0.5), (0, 0), (1400, 940)), image(PANEL), icon("Rounded")], [
+        obj("Title", [rect((0.5, 1), (0, -80), (700, 100)), label("Replays", 60)]),
+        obj("Empty", [rect((0.5, 0.5), (0, 40), (1100, 120)), label("No pushes kept yet: every push you finish is kept here", 34,
+                                                                     "#D8E2F0", bold=False)]),
+        *rows,
+        button("Previous", (0.5, 0), (-420, 90), (110, 90), "#3B6FD9", on_click=[{"target": t, "op": "PreviousPage"}],
+               caption="<", caption_size=44),
+        obj("Page", [rect((0.5, 0), (-250, 90), (200, 60)), label("1 / 1", 32, "#D8E2F0", bold=False)]),
+        button("Next", (0.5, 0), (-80, 90), (110, 90), "#3B6FD9", on_click=[{"target": t, "op": "NextPage"}],
+               caption=">", caption_size=44),
+        button("Back", (0.5, 0), (300, 90), (300, 100), GREEN, on_click=[{"target": t, "op": "Close"}], caption="Back",
+               cancel=True),
+    ])
+    backdrop = obj("Backdrop", [rect(stretch=True), image("#000000A0")])
+    return canvas("ReplaysMenu", 48, [backdrop, panel], active=False, extra=[{
+        "type": "ReplaysMenu", "rows": [R + "Panel/Row%d" % i for i in range(5)],
+        "pageLabel": R + "Panel/Page:TextLabel", "emptyText": R + "Panel/Empty:TextLabel",
+        "previousButton": R + "Panel/Previous", "nextButton": R + "Panel/Next"}])
+
+
 def fill_bar():
     return canvas("FillBar", 7, [obj("Frame", [rect((0.5, 1), (0, -190), (620, 54)), image("#00000080", raycast=False), icon("Rounded")], [
         obj("Fill", [rect(stretch=True), image("#FFB030", raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=1)])])],
@@ -430,6 +464,7 @@ def main():
     canvases = [
         top_controls(),
         bottom_controls(),
+        replays_menu(),  # before the levels and pause windows, whose Replays buttons open it
         {"template": "ui/LevelsMenu", "name": "LevelsMenu"},
         fire_canvas(),
         {"template": "ui/PauseMenu", "name": "PauseMenu"},
