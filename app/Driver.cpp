@@ -143,7 +143,7 @@ const CommandHelp kCommands[] = {
     {"call PATH Type.Operation [ARG]", "nothing more"},
     {"text PATH", "text (of the label at or below PATH)"},
     {"state", "coins, coinsShown, level, vehicle, pose, control, timeScale, physicsStep, records, pushCoins, "
-              "flags, canvases, frame"},
+              "flags, canvases, replays (files the results window's Replay saved, with --record), frame"},
     {"store get KEY", "key, value (null when missing)"},
     {"store set KEY int|string VALUE", "key, value"},
     {"store delete KEY", "nothing more"},
@@ -605,6 +605,7 @@ json Driver::State() {
                {"subjectPushed", gm._subjectPushed},
                {"subjectStopped", gm._subjectStopped}}},
              {"canvases", canvases},
+             {"replays", session_.watchFiles},
              {"frame", session_.frame()}});
 }
 

@@ -2,20 +2,25 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "Scripts/Controls/FireButton.h"
 #include "Scripts/GameManager.h"
+#include "Scripts/Menu/StatisticMenu.h"
 #include "Scripts/Subjects/SubjectPusher.h"
 #include "app/GameHost.h"
 #include "app/GameState.h"
 #include "app/HeadlessPush.h"
 #include "app/WindowEvents.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/DateTime.h"
+#include "platform/services/ServiceTape.h"
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 
@@ -50,6 +55,7 @@ std::unique_ptr<DriverSession> DriverSession::Start(const SessionOptions& option
     r.fps = options.fps;
     r.clock = s->services_.clock().ToText();
     r.developer = options.developer;
+    s->tape_ = std::make_shared<ServiceTape>();
   }
   s->logSink_ = Log::AddSink([raw = s.get()](LogLevel level, std::string_view text) {
     std::lock_guard<std::mutex> lock(raw->logMutex_);
@@ -61,8 +67,14 @@ std::unique_ptr<DriverSession> DriverSession::Start(const SessionOptions& option
   });
   s->restListener_ = SubjectPusher::OnZeroRagdollSpeed.Add([raw = s.get()] { ++raw->rests_; });
   s->launchListener_ = FireButton::OnFireButtonChange.Add([raw = s.get()](bool released, float) {
-    if (released) raw->restsAtLaunch_ = raw->rests_;
+    if (released) {
+      raw->restsAtLaunch_ = raw->rests_;
+      raw->launchFrame_ = raw->frame();
+    }
   });
+  // The results window's Replay: a recording session saves the run for watching (hurtle --replay
+  // FILE --window); any other listens too, so the button is there in its replay as well.
+  s->watchListener_ = StatisticMenu::OnWatchAgain.Add([raw = s.get()] { raw->SaveForWatching(); });
   Random::Seed(options.seed);
   if (!s->StartHost(error)) return nullptr;
   return s;
@@ -72,6 +84,7 @@ DriverSession::~DriverSession() {
   host_.reset();
   SubjectPusher::OnZeroRagdollSpeed.Remove(restListener_);
   FireButton::OnFireButtonChange.Remove(launchListener_);
+  StatisticMenu::OnWatchAgain.Remove(watchListener_);
   if (logSink_ >= 0) Log::RemoveSink(logSink_);
 }
 
@@ -100,6 +113,11 @@ void DriverSession::OnServicesInstalled() {
     }
     if (options_.record) recording_.store = store.Dump();
   }
+  if (options_.playTape) Services::Install(ServiceTape::Play(options_.playTape));
+  else if (options_.record || options_.services) {
+    ServiceSet set = options_.services ? options_.services() : Services::Scripted();
+    Services::Install(options_.record ? ServiceTape::Record(tape_, std::move(set)) : std::move(set));
+  }
   services_.ApplyToInstalled();
 }
 
@@ -123,7 +141,7 @@ void DriverSession::NoteScreen() {
 void DriverSession::Frames(std::int64_t n) {
   for (std::int64_t i = 0; i < n; ++i) {
     services_.BeforeFrame();
-    if (options_.window && WindowEvents::DrainForQuit()) windowClosed_ = true;
+    if (options_.window && !options_.ownEvents && WindowEvents::DrainForQuit()) windowClosed_ = true;
     NoteScreen();
     if (cameraPixels_ && !host_->renderer())
       if (Camera* camera = Camera::Main(host_->scene())) camera->SetPixelSize(cameraPixels_->first, cameraPixels_->second);
@@ -163,7 +181,7 @@ bool DriverSession::Choose(int level, int vehicle, int pose, bool anyLevel, std:
   request.vehicle = vehicle;
   request.pose = pose;
   request.fps = 1.0 / frameSeconds_;
-  if (options_.window) WindowEvents::DrainForQuit();
+  if (options_.window && !options_.ownEvents) WindowEvents::DrainForQuit();
   // Recorded whatever the outcome: a refused choice has run a frame too, and refuses again in the replay.
   if (options_.record) recording_.events.push_back(std::move(e));
   return ChooseLevelAndSubject(*host_, request, anyLevel, error);
@@ -188,9 +206,23 @@ std::vector<std::string> DriverSession::TakeLog() {
   return out;
 }
 
+void DriverSession::SaveForWatching() {
+  if (!options_.record || !host_) return;
+  const std::string folder = Paths::DataDir() + "/replays";
+  if (!Paths::EnsureDir(folder)) return;
+  ReplayFile r = FinishRecording();
+  // From a second before the launch, as the window game's last push starts.
+  r.watchFrom = std::clamp<std::int64_t>(launchFrame_ - static_cast<std::int64_t>(options_.fps), 0, r.frames);
+  const std::string file = fmt::format("{}/watch-{}.replay", folder, r.frames);
+  std::string error;
+  if (r.Save(file, error)) watchFiles.push_back(file);
+  else Log::Error("the push was not saved for watching: {}", error);
+}
+
 ReplayFile DriverSession::FinishRecording() {
   ReplayFile r = recording_;
   r.frames = frame();
+  if (tape_) r.services = tape_->entries();
   r.endState = host_ ? GameState::Capture(*host_) : nlohmann::json::object();
   return r;
 }

@@ -4,6 +4,7 @@
 /// service reports gathered since they were last read, and the recording of everything that moved
 /// the game. A restart replaces the host and keeps the data directory, clock and service scripts.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,8 @@ class GameHost;
 
 struct SessionOptions {
   bool window = false;
+  /// With a window: its events are read by the caller (the replay viewer), not drained here.
+  bool ownEvents = false;
   double fps = 60;
   std::uint64_t seed = 0;
   bool developer = false;
@@ -29,6 +32,10 @@ struct SessionOptions {
   /// Record into `recording` from the start.
   bool record = false;
   int windowWidth = 1280, windowHeight = 720;
+  /// The outside services to run on, made again at each restart; empty: the scripted ones.
+  std::function<hurtle::ServiceSet()> services;
+  /// Play back: the outside services answer only from this tape (a replay's), never from a script.
+  std::shared_ptr<hurtle::ServiceTape> playTape;
 };
 
 class DriverSession {
@@ -74,6 +81,11 @@ class DriverSession {
   /// Indexes into the scripted services' reports, for "since the last call".
   std::size_t analyticsRead = 0, notificationsRead = 0, openedRead = 0;
 
+  /// The replay files saved by the results window's Replay (recording sessions only), oldest first.
+  std::vector<std::string> watchFiles;
+  /// The results window's Replay: saves the recording so far under the data directory's replays/.
+  void SaveForWatching();
+
   /// The recording so far, with its end filled in from the current state.
   ReplayFile FinishRecording();
   bool recording() const { return options_.record; }
@@ -94,10 +106,12 @@ class DriverSession {
   int lastWidth_ = 0, lastHeight_ = 0;  // screen size last recorded or replayed
   std::optional<std::pair<int, int>> cameraPixels_;  // a replayed screen size for headless frames
   long long rests_ = 0, restsAtLaunch_ = 0;
-  hurtle::CallbackId restListener_ = 0, launchListener_ = 0;
+  hurtle::CallbackId restListener_ = 0, launchListener_ = 0, watchListener_ = 0;
+  std::int64_t launchFrame_ = 0;
   int logSink_ = -1;
   std::mutex logMutex_;  // log lines may come from service threads
   std::vector<std::string> log_;
   std::size_t logDropped_ = 0;
   ReplayFile recording_;
+  std::shared_ptr<hurtle::ServiceTape> tape_;  // what the services answered, when recording
 };

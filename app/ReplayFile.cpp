@@ -17,6 +17,7 @@ constexpr std::size_t kMaxLine = 4096;        // a command line
 constexpr std::size_t kMaxKey = 1024;         // a store key
 constexpr std::size_t kMaxValue = 1u << 20;   // a stored string
 constexpr std::size_t kMaxEntries = 100000;   // store entries
+constexpr std::size_t kMaxServiceArgs = 8;  // an outcome's values
 constexpr int kMaxDepth = 64;                 // nesting of one JSON line
 constexpr std::int64_t kMaxClockMs = 1'000'000'000'000'000LL / 1000;  // ~30 000 years
 
@@ -100,6 +101,8 @@ std::string ReplayFile::ToText() const {
     j["frame"] = e.frame;
     out += Dump(j) + "\n";
   }
+  for (const hurtle::TapeEntry& t : services)
+    out += Dump(json{{"type", "service"}, {"pump", t.pump}, {"service", t.service}, {"what", t.what}, {"args", t.args}}) + "\n";
   out += Dump(json{{"type", "end"}, {"frames", frames}, {"state", endState}}) + "\n";
   return out;
 }
@@ -201,6 +204,24 @@ bool ParseEvent(const json& j, std::size_t lineNumber, ReplayFile::Event& e, std
   return true;
 }
 
+bool ParseService(const json& j, const std::string& where, hurtle::TapeEntry& t, std::string& error) {
+  JsonReader r(j, where, error);
+  // A pump runs once a frame, and the end line's check bounds the frames.
+  if (!r.Int64("pump", 0, ReplayFile::kMaxFrames + 1, t.pump) || !r.String("service", 64, t.service) ||
+      !r.String("what", 64, t.what))
+    return false;
+  if (!hurtle::ServiceTape::KnownService(t.service)) return r.Fail("\"" + t.service + "\" is not a service a replay knows");
+  auto args = j.find("args");
+  if (args == j.end() || !args->is_array() || args->size() > kMaxServiceArgs)
+    return r.Fail("\"args\" must be a list of at most " + std::to_string(kMaxServiceArgs) + " strings");
+  for (const json& a : *args) {
+    if (!a.is_string() || a.get_ref<const std::string&>().size() > kMaxValue)
+      return r.Fail("\"args\" must be strings of at most " + std::to_string(kMaxValue) + " bytes");
+    t.args.push_back(a.get<std::string>());
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& error) {
@@ -248,7 +269,23 @@ bool ReplayFile::Parse(std::istream& in, ReplayFile& out, std::string& error) {
       out.endState = j["state"];
       if (!out.events.empty() && out.events.back().frame > out.frames)
         return r.Fail("the run ends at frame " + std::to_string(out.frames) + " before its last event");
+      if (!out.services.empty() && out.services.back().pump > out.frames + 1)
+        return r.Fail("the run ends at frame " + std::to_string(out.frames) + " before its last service answer");
       ended = true;
+      continue;
+    }
+    if (j.is_object() && j.contains("type") && j["type"] == "service") {
+      if (out.events.size() + out.services.size() >= kMaxEvents) {
+        error = where + ": more than " + std::to_string(kMaxEvents) + " events";
+        return false;
+      }
+      hurtle::TapeEntry t;
+      if (!ParseService(j, where, t, error)) return false;
+      if (!out.services.empty() && t.pump < out.services.back().pump) {
+        error = where + ": pump " + std::to_string(t.pump) + " comes after pump " + std::to_string(out.services.back().pump);
+        return false;
+      }
+      out.services.push_back(std::move(t));
       continue;
     }
     Event e;
@@ -258,7 +295,7 @@ bool ReplayFile::Parse(std::istream& in, ReplayFile& out, std::string& error) {
               std::to_string(out.events.back().frame);
       return false;
     }
-    if (out.events.size() >= kMaxEvents) {
+    if (out.events.size() + out.services.size() >= kMaxEvents) {
       error = where + ": more than " + std::to_string(kMaxEvents) + " events";
       return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 /// A recorded run: how it started (build version, seed, frame rate, clock, the settings store's
 /// entries), what happened at which frame (input events, driver commands, the level choice, the
-/// frame length and clock of window frames), and the state it ended in. Stored as JSON lines: the
+/// frame length and clock of window frames), what the outside services answered, and the state it ended in. Stored as JSON lines: the
 /// header, one line per event, and the end. Files come from outside, so reading checks every value
 /// and refuses anything it does not know.
 #include <nlohmann/json.hpp>
@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "app/InputEvent.h"
+#include "platform/services/ServiceTape.h"
 #include "platform/store/SettingsStore.h"
 
 class ReplayFile {
  public:
-  static constexpr int kFormat = 1;
+  static constexpr int kFormat = 2;
   /// Four hours of frames at 60 per second; longer files are refused (a replay plays every frame,
   /// so the cap bounds how long a file can keep the program busy).
   static constexpr std::int64_t kMaxFrames = 60LL * 60 * 60 * 4;
@@ -57,6 +58,8 @@ class ReplayFile {
   std::int64_t watchFrom = 0;
 
   std::vector<Event> events;
+  /// What the outside services answered, in the order they answered (see ServiceTape).
+  std::vector<hurtle::TapeEntry> services;
 
   // End.
   std::int64_t frames = 0;

@@ -4,13 +4,14 @@
 #include "platform/services/ScriptedHttpClient.h"
 #include "platform/services/ScriptedReachability.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/services/ServiceTape.h"
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 
 using namespace hurtle;
 
 namespace {
-ScriptedAdService* Ads() { return dynamic_cast<ScriptedAdService*>(&Services::Ads()); }
+ScriptedAdService* Ads() { return Underlying<ScriptedAdService>(Services::Ads()); }
 
 // Services hands the clock out read-only; the driver's clock is a ManualClock it installed itself.
 ManualClock* ManualClockOf() { return const_cast<ManualClock*>(dynamic_cast<const ManualClock*>(&Services::Clock())); }
@@ -73,14 +74,14 @@ void ServiceScript::SetShow(ScriptedAdService::ShowScript script, const std::str
 void ServiceScript::SetOnline(bool online) {
   online_ = online;
   if (!Services::installed()) return;
-  if (auto* r = dynamic_cast<ScriptedReachability*>(&Services::Network()))
+  if (auto* r = Underlying<ScriptedReachability>(Services::Network()))
     r->Set(online ? NetworkReachability::ReachableViaLocalNetwork : NetworkReachability::NotReachable);
 }
 
 void ServiceScript::SetUrl(const std::string& url, bool ok) {
   urls_[url] = ok;
   if (!Services::installed()) return;
-  if (auto* http = dynamic_cast<ScriptedHttpClient*>(&Services::Http()))
+  if (auto* http = Underlying<ScriptedHttpClient>(Services::Http()))
     http->SetAnswer(url, ok ? ScriptedHttpClient::Answer{200, {}, 1} : ScriptedHttpClient::Answer{0, {}, 1});
 }
 

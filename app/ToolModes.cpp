@@ -18,6 +18,7 @@
 #include "app/Options.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayPlayer.h"
+#include "app/ReplayViewer.h"
 #include "app/ScratchDir.h"
 #include "app/Campaign.h"
 #include "app/SimulationReport.h"
@@ -173,7 +174,12 @@ int ToolModes::Replay(const Options& opt) {
   std::unique_ptr<ScratchDir> scratch;
   if (!PrepareDataDir("", scratch)) return 1;
   DeveloperMode::Set(file.developer);
-  const ReplayOutcome outcome = ReplayPlayer::Play(file, opt.window);
+  if (opt.window)
+    std::printf("Watching %s: Space pause, 1 2 3 speed 1x 0.5x 0.25x, . one frame, Left Right two seconds, "
+                "Home the start, the timeline seeks, wheel zoom, drag pan, F follow, Escape back\n",
+                opt.replayFile.c_str());
+  std::fflush(stdout);
+  const ReplayOutcome outcome = opt.window ? ReplayViewer::Watch(file) : ReplayPlayer::Play(file, false);
   std::printf("%s\n", ReplayPlayer::Describe(opt.replayFile, outcome).c_str());
   Log::CloseFile();
   return ReplayPlayer::ExitStatus(outcome);

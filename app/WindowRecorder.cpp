@@ -16,6 +16,10 @@
 
 using namespace hurtle;
 
+WindowRecorder::WindowRecorder() : tape_(std::make_shared<ServiceTape>()) {}
+
+ServiceSet WindowRecorder::Record(ServiceSet set) { return ServiceTape::Record(tape_, std::move(set)); }
+
 void WindowRecorder::Begin(std::uint64_t seed, double fps, bool developer) {
   file_ = ReplayFile();
   file_.version = HURTLE_VERSION;
@@ -25,9 +29,20 @@ void WindowRecorder::Begin(std::uint64_t seed, double fps, bool developer) {
   start_ = Services::Clock().Now();
   file_.clock = start_.ToText();
   file_.store = SettingsStore::Current().Dump();
+  screenNoted_ = false;
+}
+
+void WindowRecorder::NoteScreen(GameHost& host) {
+  if (screenNoted_) return;
+  // The size the game was laid out for from the start, so a replay opens its window at it (the
+  // snapshots below only tell changes).
+  screenNoted_ = true;
+  file_.events.push_back(
+      ReplayFile::Event::FromInput(frame_, InputEvent::Screen(host.input().screenWidth(), host.input().screenHeight())));
 }
 
 void WindowRecorder::NoteChoice(GameHost& host, int level, int vehicle, int pose, bool anyLevel) {
+  NoteScreen(host);
   ReplayFile::Event e;
   e.frame = frame_;
   e.kind = ReplayFile::Event::Kind::Choose;
@@ -42,6 +57,7 @@ void WindowRecorder::NoteChoice(GameHost& host, int level, int vehicle, int pose
 }
 
 void WindowRecorder::BeforeFrame(GameHost& host, double seconds) {
+  NoteScreen(host);
   InputSnapshot now = InputSnapshot::Capture(host.input());
   for (const InputEvent& e : now.EventsFrom(settled_)) file_.events.push_back(ReplayFile::Event::FromInput(frame_, e));
   settled_ = now.Settled();
@@ -73,6 +89,7 @@ void WindowRecorder::BeforeFrame(GameHost& host, double seconds) {
 ReplayFile WindowRecorder::Snapshot(GameHost& host, bool lastPushOnly) const {
   ReplayFile r = file_;
   r.frames = frame_;
+  r.services = tape_->entries();
   r.watchFrom = lastPushOnly ? subjectPlacedAt_ : 0;
   r.endState = GameState::Capture(host);
   return r;

@@ -4,17 +4,22 @@
 /// itself, the change in what Input shows becomes the frame's events, and the frame's length and
 /// the clock reading are kept; a replay then feeds the game exactly what it saw.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/InputSnapshot.h"
 #include "app/ReplayFile.h"
 #include "platform/core/Object.h"
 #include "platform/services/DateTime.h"
+#include "platform/services/ServiceTape.h"
 
 class GameHost;
 
 class WindowRecorder {
  public:
+  WindowRecorder();
+  /// The services the game is to use, wrapped so that what they answer is recorded too.
+  hurtle::ServiceSet Record(hurtle::ServiceSet set);
   /// Call when the store is open and before the game starts (HostOptions::servicesInstalled).
   void Begin(std::uint64_t seed, double fps, bool developer);
   /// Notes the level choice made before play (--level), which runs frames of its own.
@@ -26,7 +31,10 @@ class WindowRecorder {
   ReplayFile Snapshot(GameHost& host, bool lastPushOnly) const;
 
  private:
+  void NoteScreen(GameHost& host);
   ReplayFile file_;
+  bool screenNoted_ = false;
+  std::shared_ptr<hurtle::ServiceTape> tape_;
   InputSnapshot settled_;
   hurtle::DateTime start_;
   std::int64_t frame_ = 0;

@@ -1,4 +1,9 @@
 // The hurtle program: the game in a window, one push headless, and the tool commands.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +14,8 @@
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/DesktopKeys.h"
 #include "Scripts/Menu/DeveloperMode.h"
+#include "Scripts/Menu/ReplaysMenu.h"
+#include "Scripts/Menu/StatisticMenu.h"
 #include "Scripts/Menu/TitleScreen.h"
 #include "Scripts/AdvertisingAndBonuses/AnalyticsReport.h"
 #include "app/GameHost.h"
@@ -19,6 +26,7 @@
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "app/ReplayFile.h"
+#include "app/ReplayLibrary.h"
 #include "app/StartupTimer.h"
 #include "app/ToolModes.h"
 #include "app/WindowRecorder.h"
@@ -89,10 +97,11 @@ int HeadlessRun(const Options& opt) {
   return 0;
 }
 
-// F5: the last push as a replay under the data directory; says where on standard output.
-void SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
+// F5: the last push as a replay under the data directory; says where on standard output. The
+// file's name, or empty when it could not be saved.
+std::string SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
   const std::string folder = Paths::DataDir() + "/replays";
-  if (!Paths::EnsureDir(folder)) return;
+  if (!Paths::EnsureDir(folder)) return {};
   std::string stamp = Services::Clock().Now().ToText().substr(0, 19);
   for (char& c : stamp)
     if (c == ':') c = '-';
@@ -101,13 +110,53 @@ void SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
   if (!recorder.Snapshot(host, /*lastPushOnly=*/true).Save(file, error)) {
     Log::Error("the last push was not saved as a replay: {}", error);
     DesktopKeys::Notify(host.scene(), "The replay could not be saved: " + error);
-    return;
+    return {};
   }
   Log::Info("the last push was saved as a replay: {}", file);
   DesktopKeys::Notify(host.scene(), "Replay saved: " + file);
   std::printf("Saved the last push as a replay: %s\nWatch it with: hurtle --replay %s --window\n", file.c_str(),
               file.c_str());
   std::fflush(stdout);
+  return file;
+}
+
+// The push whose results just opened, into the kept replays; its file, or empty.
+std::string KeepPush(ReplayLibrary& library, const WindowRecorder& recorder, GameHost& host, SceneObject& results) {
+  GameManager* gm = host.game();
+  const StatisticMenu* menu = results.GetComponent<StatisticMenu>();
+  if (!gm || !menu) return {};
+  KeptReplay about;
+  std::string stamp = Services::Clock().Now().ToText().substr(0, 19);
+  for (char& c : stamp)
+    if (c == ':') c = '-';
+  about.date = stamp;
+  about.level = std::max(0, gm->currentLevelIndex);
+  about.vehicle = std::max(0, gm->currentVehicleIndex);
+  about.coins = std::max(0, gm->coinsAmountForAdsRewardedX2);  // the push's sum, as the window shows it
+  about.best = menu->lastNewRecords.coins;
+  std::string error;
+  const std::string file = library.Keep(recorder.Snapshot(host, /*lastPushOnly=*/true), about, error);
+  if (file.empty()) Log::Warning("the push was not kept as a replay: {}", error);
+  return file;
+}
+
+// The results window's Replay: the push plays again in a game of its own, in another process on a
+// scratch directory, so nothing it does reaches this game's progress; this game waits behind it.
+void WatchAgain(const std::string& file, GameHost& host) {
+  // The viewer's window takes the size the push was played at, from the file.
+  std::vector<std::string> args = {"/proc/self/exe", "--replay", file, "--window"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    Log::Error("the replay viewer did not start");
+    DesktopKeys::Notify(host.scene(), "The replay could not be shown");
+    return;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
 }
 
 // Ctrl-C or a polite kill ends the window game as closing the window does (so --record saves).
@@ -129,7 +178,7 @@ int WindowRun(const Options& opt) {
     auto frameClock = std::make_unique<FrameClock>(std::move(set.clock));
     clock = frameClock.get();
     set.clock = std::move(frameClock);
-    Services::Install(std::move(set));
+    Services::Install(recorder.Record(std::move(set)));
     recorder.Begin(seed, 60, developer);
   };
   std::string error;
@@ -163,6 +212,24 @@ int WindowRun(const Options& opt) {
     // The player's own start: the front cover over the levels menu, taken away by Play.
     TitleScreen::ShowIn(host->scene());
   }
+  // Every finished push is kept (the last ones, and each level's best by coins).
+  ReplayLibrary library(Paths::DataDir() + "/replays");
+  std::string lastKept;
+  bool resultsShown = false;
+  bool watch = false;
+  std::string watchKept;  // a file the Replays window asked to watch
+  ReplaysMenu::Source = [&library] {
+    std::vector<KeptPush> out;
+    for (const KeptReplay& k : library.List()) {
+      std::string date = k.date.substr(0, 10) + " " + k.date.substr(11, 5);
+      if (date.size() > 13) date[13] = ':';
+      out.push_back({k.path, k.level, k.vehicle, k.coins, date, k.best});
+    }
+    return out;
+  };
+  ReplaysMenu::WatchKept = [&watchKept](const std::string& id) { watchKept = id; };
+  ReplaysMenu::DeleteKept = [&library](const std::string& id) { library.Delete(id); };
+  const CallbackId watchListener = StatisticMenu::OnWatchAgain.Add([&watch] { watch = true; });
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
   using Clock = std::chrono::steady_clock;
@@ -190,7 +257,27 @@ int WindowRun(const Options& opt) {
       }
     }
     if (save) SaveLastPush(recorder, *host);  // after the frame, so the saved end is the state it left
+    if (GameManager* gm = host->game()) {
+      SceneObject* canvas = gm->_canvasStatisticMenu.get();
+      const bool shown = canvas && canvas->activeInHierarchy();
+      if (shown && !resultsShown) lastKept = KeepPush(library, recorder, *host, *canvas);
+      resultsShown = shown;
+    }
+    if (watch) {
+      watch = false;
+      const std::string file = lastKept.empty() ? SaveLastPush(recorder, *host) : lastKept;
+      if (!file.empty()) WatchAgain(file, *host);
+      last = Clock::now();
+    }
+    if (!watchKept.empty()) {
+      WatchAgain(watchKept, *host);
+      watchKept.clear();
+      last = Clock::now();  // the time spent watching is not a frame of this game
+    }
   }
+  StatisticMenu::OnWatchAgain.Remove(watchListener);
+  ReplaysMenu::Source = {};
+  ReplaysMenu::WatchKept = ReplaysMenu::DeleteKept = {};
   if (!opt.recordFile.empty()) {
     if (!recorder.Snapshot(*host, /*lastPushOnly=*/false).Save(opt.recordFile, error)) {
       std::fprintf(stderr, "hurtle: the recording was not saved: %s\n", error.c_str());

@@ -14,6 +14,8 @@ class LevelData : public hurtle::Component {
   hurtle::Ref<hurtle::Image> imageLevel;
   hurtle::Ref<hurtle::SceneObject> iconLock;
   hurtle::Ref<hurtle::SceneObject> priceText;
+  /// The strip with the level's best push (its label below it); shown for owned levels with records.
+  hurtle::Ref<hurtle::SceneObject> bestRecords;
   bool isLevelSold = false;  // written by the levels menu
   static void Register(hurtle::TypeRegistry& r);
 };

@@ -29,7 +29,8 @@ void LevelData::Register(TypeRegistry& r) {
       .Field("nameLevel", &LevelData::nameLevel)
       .Field("imageLevel", &LevelData::imageLevel)
       .Field("iconLock", &LevelData::iconLock)
-      .Field("priceText", &LevelData::priceText);
+      .Field("priceText", &LevelData::priceText)
+      .Field("bestRecords", &LevelData::bestRecords);
 }
 
 void LevelUtils::ToggleObject(SceneObject* obj) {

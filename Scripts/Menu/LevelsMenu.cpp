@@ -4,6 +4,7 @@
 #include "Scripts/Levels/LevelData.h"
 #include "Scripts/Menu/BuyLevelsMenu.h"
 #include "Scripts/Menu/DesktopKeys.h"
+#include "Scripts/Menu/LevelRecords.h"
 #include "Scripts/Menu/MenuLinks.h"
 #include "Scripts/Menu/ShopList.h"
 #include "Scripts/ProgressKeys.h"
@@ -44,6 +45,7 @@ void LevelsMenu::OnCreate() {
 
 void LevelsMenu::OnEnable() {
   CheckLevelAvailabilityToBuy();
+  ShowBestPushes();
   if (GameManager* gm = gameManager())
     _coinsListener = gm->OnPlayerCoinsChange.Add([this] { CheckLevelAvailabilityToBuy(); });
 }
@@ -57,6 +59,21 @@ void LevelsMenu::GetLevelsSoldData() {
   std::vector<bool> owned = ShopList::Redraw(Views(), Catalogue(), _opened, _locked);
   for (int i = 0; i < EntryCount(); ++i)
     if (LevelData* d = LevelDatas[i].get()) d->isLevelSold = owned[i];
+  ShowBestPushes();
+}
+
+void LevelsMenu::ShowBestPushes() {
+  const SettingsStore& store = SettingsStore::Current();
+  for (int i = 0; i < EntryCount(); ++i) {
+    LevelData* d = LevelDatas[i].get();
+    SceneObject* strip = d ? d->bestRecords.get() : nullptr;
+    if (!strip) continue;
+    const LevelBest best = LevelRecords::Read(store, i);
+    const bool show = d->isLevelSold && best.any();
+    strip->SetActive(show);
+    if (TextLabel* text = strip->GetComponentInChildren<TextLabel>(true); text && show)
+      text->SetText(LevelRecords::Summary(best));
+  }
 }
 
 void LevelsMenu::CheckLevelAvailabilityToBuy() {

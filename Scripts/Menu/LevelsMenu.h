@@ -36,6 +36,8 @@ class LevelsMenu : public hurtle::Component {
   void OnLevelSelect(int i);
   /// Reads ownership from the store and redraws every entry.
   void GetLevelsSoldData();
+  /// Shows each owned level's best push on its entry (hidden for levels without one).
+  void ShowBestPushes();
   /// Colours the prices by what the balance covers and shakes the affordable entries' locks.
   void CheckLevelAvailabilityToBuy();
   /// Shows or hides the top bar, the bottom bar and the fire canvas.

@@ -5,6 +5,7 @@
 #include "Scripts/Menu/CataloguePicture.h"
 #include "Scripts/Menu/CheatMenu.h"
 #include "Scripts/Menu/CheckInternetMenu.h"
+#include "Scripts/Menu/ReplaysMenu.h"
 #include "Scripts/Menu/ColorUI.h"
 #include "Scripts/Menu/ColorUICollector.h"
 #include "Scripts/Menu/DeveloperOnly.h"
@@ -23,6 +24,8 @@ void RegisterMenuTypes(hurtle::TypeRegistry& r) {
   TitleScreen::Register(r);
   CataloguePicture::Register(r);
   LevelsMenu::Register(r);
+  ReplaysMenu::Register(r);
+  ReplaysOpener::Register(r);
   BuyLevelsMenu::Register(r);
   VehicleMenu::Register(r);
   BuyVehicleMenu::Register(r);

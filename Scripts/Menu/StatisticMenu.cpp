@@ -13,12 +13,14 @@
 #include "platform/anim/Animator.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
 using namespace hurtle;
 
 Callback<bool, std::string> StatisticMenu::OnAgreeToShowRewardedX2;
+Callback<> StatisticMenu::OnWatchAgain;
 
 namespace {
 void SetText(const Ref<TextLabel>& label, const std::string& text) {
@@ -46,6 +48,7 @@ void StatisticMenu::OnEnable() {
       _rewardedListener = r->OnRewardedShown.Add([this](std::string location) { AfterRewarded(location); });
   }
   if (gm && gm->_enabledAds) CheckRewardedAdsX2ButtonAvailability();
+  if (SceneObject* replay = _replayButton.get()) replay->SetActive(!OnWatchAgain.Empty());
   // While the countdown in front of an interstitial runs, the bodies go on moving.
   const CountdownShow* countdown = gm ? gm->_countdownShow.get() : nullptr;
   if (gm && !(countdown && countdown->CanCount())) gm->AllRigidbodySimulated(false);
@@ -70,6 +73,10 @@ void StatisticMenu::PrintRecords(int recordHitsAmount, int recordBoneBreakings, 
   SetText(TimeOnAir, FormatSeconds(recordTimeOnAir));
   SetText(FlipsAmount, std::to_string(recordFlipsAmount));
   SetText(VehicleBreakingsAmount, std::to_string(recordVehicleBreakings));
+  _push = PushFigures{};
+  _push.airTime = recordTimeOnAir;
+  _push.fractures = recordBoneBreakings;
+  _push.flips = recordFlipsAmount;
 }
 
 void StatisticMenu::PrintCoins(int coinHitsAmount, int coinBoneBreakingsAmount, int coinTimeOnAir,
@@ -78,7 +85,18 @@ void StatisticMenu::PrintCoins(int coinHitsAmount, int coinBoneBreakingsAmount, 
     analytics->SendCoinStatistic(coinHitsAmount, coinBoneBreakingsAmount, coinTimeOnAir, coinFlipsAmount,
                                  coinVehicleBreakings, sumCoins);
   SetText(SumCoins, std::to_string(sumCoins));
-  if (GameManager* gm = _gameManager.get()) gm->coinsAmountForAdsRewardedX2 = sumCoins;
+  GameManager* gm = _gameManager.get();
+  if (gm) gm->coinsAmountForAdsRewardedX2 = sumCoins;
+  // The level's records, with the marks of the ones this push beat.
+  _push.coins = sumCoins;
+  _push.vehicle = gm ? gm->currentVehicleIndex : -1;
+  lastNewRecords = gm ? LevelRecords::Submit(SettingsStore::Current(), gm->currentLevelIndex, _push) : NewRecords{};
+  const std::pair<const Ref<SceneObject>*, bool> marks[] = {{&_newRecordCoins, lastNewRecords.coins},
+                                                            {&_newRecordAirTime, lastNewRecords.airTime},
+                                                            {&_newRecordFractures, lastNewRecords.fractures},
+                                                            {&_newRecordFlips, lastNewRecords.flips}};
+  for (const auto& [mark, beaten] : marks)
+    if (SceneObject* o = mark->get()) o->SetActive(beaten);
 }
 
 void StatisticMenu::RearrangeButtons(bool showX2) {
@@ -122,6 +140,8 @@ void StatisticMenu::OnCloseButton() {
   object().SetActive(false);
 }
 
+void StatisticMenu::OnReplayButton() { OnWatchAgain.Invoke(); }
+
 void StatisticMenu::AfterRewarded(const std::string& location) {
   if (location == "sequenced") CheckRewardedAdsX2ButtonAvailability();
 }
@@ -140,6 +160,12 @@ void StatisticMenu::Register(TypeRegistry& r) {
       .Field("FlipsAmount", &StatisticMenu::FlipsAmount)
       .Field("VehicleBreakingsAmount", &StatisticMenu::VehicleBreakingsAmount)
       .Field("SumCoins", &StatisticMenu::SumCoins)
+      .Field("_newRecordCoins", &StatisticMenu::_newRecordCoins)
+      .Field("_newRecordAirTime", &StatisticMenu::_newRecordAirTime)
+      .Field("_newRecordFractures", &StatisticMenu::_newRecordFractures)
+      .Field("_newRecordFlips", &StatisticMenu::_newRecordFlips)
+      .Field("_replayButton", &StatisticMenu::_replayButton)
+      .Operation("OnReplayButton", &StatisticMenu::OnReplayButton)
       .Operation("OnCloseButton", &StatisticMenu::OnCloseButton)
       .Operation("OnRewardedAdsX2ButtonClick", &StatisticMenu::OnRewardedAdsX2ButtonClick);
 }

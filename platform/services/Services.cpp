@@ -21,6 +21,7 @@
 #include "platform/services/ScriptedNotificationService.h"
 #include "platform/services/ScriptedReachability.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/services/ServiceTape.h"
 #include "platform/services/SystemBrowser.h"
 #include "platform/services/SystemClock.h"
 
@@ -75,6 +76,7 @@ void Services::Uninstall() {
   g_set.reachability.reset();
   g_set.browser.reset();
   g_set.clock.reset();
+  g_set.tape.reset();
   g_installed = false;
 }
 
@@ -96,6 +98,7 @@ AppQuit& Services::Quit() {
 
 void Services::Pump(double realSeconds) {
   if (!g_installed) return;
+  if (g_set.tape) g_set.tape->BeginPump();
   g_set.ads->Update(realSeconds);
   g_set.analytics->Update(realSeconds);
   g_set.notifications->Update(realSeconds);

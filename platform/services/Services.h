@@ -20,6 +20,7 @@
 namespace hurtle {
 
 class SettingsStore;
+class ServiceTape;
 
 /// One implementation of each service. Members left empty are filled with the scripted forms.
 struct ServiceSet {
@@ -31,6 +32,8 @@ struct ServiceSet {
   std::unique_ptr<HttpClient> http;
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<hurtle::Browser> browser;
+  /// Set by ServiceTape::Record and ServiceTape::Play: Pump counts its frames.
+  std::shared_ptr<ServiceTape> tape;
 };
 
 class Services {

@@ -9,7 +9,7 @@
 namespace {
 
 const char* kHeader =
-    R"({"hurtleReplay":1,"version":"0.1.0","seed":3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[]})";
+    R"({"hurtleReplay":2,"version":"0.1.0","seed":3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[]})";
 const char* kEnd = R"({"type":"end","frames":100,"state":{"coins":1}})";
 
 std::string File(const std::string& events, const std::string& header = kHeader, const std::string& end = kEnd) {
@@ -44,6 +44,8 @@ TEST(ReplayFileTest, ReadsBackWhatItWrites) {
   time.seconds = 0.016393442622950821;
   time.clockMs = 150;
   f.events.push_back(time);
+  f.services.push_back({0, "network", "value", {"2"}});
+  f.services.push_back({7, "http", "done", {"1", "200", "line one\nline \"two\"\u0001", ""}});
   f.frames = 40;
   f.endState = {{"coins", 250}, {"records", {{"airtime", 1.25}}}};
 
@@ -52,6 +54,7 @@ TEST(ReplayFileTest, ReadsBackWhatItWrites) {
   ASSERT_TRUE(ReplayFile::Parse(f.ToText(), back, error)) << error;
   EXPECT_EQ(back.ToText(), f.ToText());
   EXPECT_EQ(back.seed, f.seed);
+  EXPECT_EQ(back.services, f.services);
   EXPECT_EQ(back.events[3].seconds, time.seconds);
   EXPECT_EQ(back.store[1].stringValue, "2027-02-27T10:00:00");
 }
@@ -66,17 +69,17 @@ TEST(ReplayFileTest, RefusesWhatItDoesNotKnow) {
       {"", "the file is empty"},
       {"not json\n", "line 1: not valid JSON"},
       {"{\"a\":1}\n", "this is not a hurtle replay"},
-      {File("", R"({"hurtleReplay":2,"version":"0.1.0","seed":3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[]})"),
-       "replay format 2 is not the format 1"},
-      {File("", R"({"hurtleReplay":1,"version":"0.1.0","seed":-3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[]})"),
+      {File("", R"({"hurtleReplay":1,"version":"0.1.0","seed":3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[]})"),
+       "replay format 1 is not the format 2"},
+      {File("", R"({"hurtleReplay":2,"version":"0.1.0","seed":-3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[]})"),
        "\"seed\" must be a whole number of 0 or more"},
-      {File("", R"({"hurtleReplay":1,"version":"0.1.0","seed":3,"fps":1e9,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[]})"),
+      {File("", R"({"hurtleReplay":2,"version":"0.1.0","seed":3,"fps":1e9,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[]})"),
        "\"fps\" must be a number from 1"},
-      {File("", R"({"hurtleReplay":1,"version":"0.1.0","seed":3,"fps":60,"clock":"yesterday","developer":false,"watchFrom":0,"store":[]})"),
+      {File("", R"({"hurtleReplay":2,"version":"0.1.0","seed":3,"fps":60,"clock":"yesterday","developer":false,"watchFrom":0,"store":[]})"),
        "\"clock\" is not a local date and time"},
-      {File("", R"({"hurtleReplay":1,"version":"0.1.0","seed":3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[{"key":"","int":1}]})"),
+      {File("", R"({"hurtleReplay":2,"version":"0.1.0","seed":3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[{"key":"","int":1}]})"),
        "store entry 0: the key is empty"},
-      {File("", R"({"hurtleReplay":1,"version":"0.1.0","seed":3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[{"key":"PlayerCoins","int":9999999999}]})"),
+      {File("", R"({"hurtleReplay":2,"version":"0.1.0","seed":3,"fps":60,"clock":"2027-01-05T10:00:00","developer":false,"watchFrom":0,"store":[{"key":"PlayerCoins","int":9999999999}]})"),
        "\"int\" must be from"},
       {File(R"({"frame":-1,"type":"mouseMove","x":1,"y":2})"), "line 2: \"frame\" must be from 0"},
       {File(R"({"frame":5,"type":"mouseMove","x":1,"y":2})" "\n" R"({"frame":4,"type":"mouseMove","x":1,"y":2})"),
@@ -97,6 +100,15 @@ TEST(ReplayFileTest, RefusesWhatItDoesNotKnow) {
       {std::string(kHeader) + "\n" + R"({"frame":5,"type":"mouseMove","x":1,"y":2})" + "\n", "no end line"},
       {File("") + R"({"frame":5,"type":"mouseMove","x":1,"y":2})" + "\n", "nothing may follow the end line"},
       {File("", kHeader, R"({"type":"end","frames":100,"state":[1]})"), "\"state\" must be an object"},
+      {File(R"({"type":"service","pump":3,"service":"payments","what":"done","args":[]})"), "\"payments\" is not a service"},
+      {File(R"({"type":"service","pump":3,"service":"ads","what":"loaded","args":[1]})"), "\"args\" must be strings"},
+      {File(R"({"type":"service","pump":3,"service":"ads","what":"loaded","args":["1","2","3","4","5","6","7","8","9"]})"),
+       "\"args\" must be a list of at most 8"},
+      {File(R"({"type":"service","pump":3,"service":"ads","what":"loaded","args":[]})" "\n"
+            R"({"type":"service","pump":2,"service":"ads","what":"loaded","args":[]})"),
+       "line 3: pump 2 comes after pump 3"},
+      {File(R"({"type":"service","pump":300,"service":"network","what":"value","args":["0"]})"),
+       "before its last service answer"},
   };
   for (const Case& c : cases) {
     ReplayFile f;

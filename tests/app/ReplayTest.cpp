@@ -8,6 +8,8 @@
 #include "app/GameHost.h"
 #include "app/HeadlessPush.h"
 #include "app/ReplayPlayer.h"
+#include "app/ReplayViewer.h"
+#include "app/GameState.h"
 #include "app/ScratchDir.h"
 #include "app/WindowRecorder.h"
 #include "platform/core/Log.h"
@@ -15,6 +17,14 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/services/HouseAdView.h"
+#include "platform/services/LocalAdService.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/Services.h"
+#include "platform/store/SettingsStore.h"
+
+#include <random>
+#include <set>
 
 using namespace hurtle;
 
@@ -112,6 +122,242 @@ TEST_F(ReplayTest, AWindowStyleRunReplaysFromItsInputAndFrameLengths) {
   EXPECT_EQ(outcome.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe("window run", outcome);
   EXPECT_EQ(outcome.frames, recorded.frames);
   EXPECT_GT(recorded.watchFrom, 0);  // the subject placed by the level choice, after its frames
+  // The size the game was laid out for opens the replay's window at it.
+  ASSERT_FALSE(recorded.events.empty());
+  EXPECT_EQ(recorded.events[0].kind, ReplayFile::Event::Kind::Input);
+  EXPECT_EQ(recorded.events[0].input.kind, InputEvent::Kind::Screen);
+  EXPECT_GT(recorded.events[0].input.width, 0);
+}
+
+// The window game's ad service (the house ad, with its load time and daily cap) with the rest
+// scripted: what a window session hears from outside, without a network.
+ServiceSet LocalAds() {
+  ServiceSet set = Services::Scripted();
+  const ServiceSettings settings = ServiceSettings::Read(SettingsStore::Current());
+  set.ads = std::make_unique<LocalAdService>(LocalAdService::Settings{settings.adUnits, settings.adLoadSeconds,
+                                                                       settings.adRewardedUnits,
+                                                                       settings.adRewardedMinSeconds,
+                                                                       settings.adRewardedPerDay});
+  return set;
+}
+
+int Coins(const ReplayFile& file) { return file.endState.value("coins", -1); }
+
+TEST_F(ReplayTest, AGiftVideoOnTheLocalAdServiceReplaysToTheSameCoins) {
+  SessionOptions so;
+  so.seed = 3;
+  so.record = true;
+  so.services = LocalAds;
+  std::string error;
+  ReplayFile recorded;
+  int coinsBefore = 0;
+  {
+    auto session = DriverSession::Start(so, error);
+    ASSERT_TRUE(session) << error;
+    Driver driver(*session);
+    auto run = [&](const std::string& line) {
+      const auto answer = driver.Run(line);
+      EXPECT_TRUE(answer.value("ok", false)) << line << ": " << answer.dump();
+      return answer;
+    };
+    run("frames 60");
+    coinsBefore = run("state")["coins"];
+    run("click Canvases/RewardedButton/GiftButton");
+    run("click Canvases/SequencedRewarded/Dialog/Yes");
+    run("frames 330");
+    // The player closes the house ad once its countdown has run out.
+    HouseAdView* view = Services::Ads().houseAd();
+    ASSERT_TRUE(view && view->showing()) << "no video was shown";
+    view->Close();
+    run("frames 30");
+    recorded = session->FinishRecording();
+  }
+  ASSERT_GT(Coins(recorded), coinsBefore) << "the gift paid nothing";
+
+  // Through the text, as a file would be read.
+  ReplayFile read;
+  ASSERT_TRUE(ReplayFile::Parse(recorded.ToText(), read, error)) << error;
+  EXPECT_EQ(read.services, recorded.services);
+  NewDataDir();
+  const ReplayOutcome outcome = ReplayPlayer::Play(read, /*window=*/false);
+  EXPECT_EQ(outcome.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe("gift", outcome);
+
+  // Without what the ad service answered the video is never seen and pays nothing.
+  read.services.clear();
+  NewDataDir();
+  const ReplayOutcome bare = ReplayPlayer::Play(read, /*window=*/false);
+  EXPECT_EQ(bare.result, ReplayOutcome::Result::Different);
+}
+
+// Random driven sessions that hear from every outside service: ad starts, loads and showings
+// (scripted answers, or the local house ad closed early or late), the network going away and
+// coming back, the internet check's address answering or not, the cloud start, the clock moving
+// days on, the window's focus, restarts, launches. Each plays back to the state it was recorded in.
+TEST_F(ReplayTest, RandomSessionsWithEveryServiceReplayToTheSameState) {
+  const std::string address = "http://example.test/ping";
+  const std::vector<std::string> actions = {
+      "frames 1", "frames 7", "frames 45", "ads init ok", "ads init fail", "ads load ok", "ads load fail",
+      "ads show completed", "ads show skipped", "ads show unknown", "ads show failed",
+      "gift", "gift", "click Canvases/SequencedRewarded/Dialog/Back", "get ads", "net online", "net offline", "net url " + address + " ok",
+      "net url " + address + " fail", "clock advance 5", "clock advance 26", "focus lost", "focus gained", "restart",
+      "launch", "close ad", "key down Space", "key up Space"};
+  std::set<std::string> heard;  // the services on the tapes, over every session
+  int differentWithoutTape = 0;
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("session " + std::to_string(seed));
+    std::mt19937_64 random(seed);
+    SessionOptions so;
+    so.seed = seed;
+    so.record = true;
+    so.clock = "2027-03-10T20:00:00";
+    so.initialStore = {{"services.internet.addresses", false, 0, address}, {"PlayerCoins", true, 300, ""}};
+    if (seed % 2 == 0) so.services = LocalAds;
+    std::string error;
+    ReplayFile recorded;
+    std::vector<std::string> played;
+    {
+      auto session = DriverSession::Start(so, error);
+      ASSERT_TRUE(session) << error;
+      if (seed % 3 == 0) {
+        ASSERT_TRUE(session->Choose(0, -1, -1, false, error)) << error;
+      }
+      Driver driver(*session);
+      for (int i = 0; i < 60; ++i) {
+        const std::string action = actions[random() % actions.size()];
+        played.push_back(action);
+        if (action == "close ad") {
+          if (HouseAdView* view = Services::Ads().houseAd(); view && view->showing()) view->Close();
+          continue;
+        }
+        if (action == "gift") {
+          for (const char* line : {"click Canvases/RewardedButton/GiftButton", "frames 3",
+                                   "click Canvases/SequencedRewarded/Dialog/Yes", "frames 40"})
+            driver.Run(line);
+          continue;
+        }
+        if (action == "launch") {
+          for (const char* line : {"press Canvases/Fire/FireButton", "frames 15", "release Canvases/Fire/FireButton",
+                                   "frames 120"})
+            driver.Run(line);
+          continue;
+        }
+        driver.Run(action);  // a click on a window that is not open is refused, as a player's would miss
+      }
+      recorded = session->FinishRecording();
+    }
+    ReplayFile read;
+    ASSERT_TRUE(ReplayFile::Parse(recorded.ToText(), read, error)) << error;
+    NewDataDir();
+    const ReplayOutcome outcome = ReplayPlayer::Play(read, /*window=*/false);
+    std::string script;
+    for (const std::string& a : played) script += a + "; ";
+    EXPECT_EQ(outcome.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe("session", outcome) << "\n" << script;
+    EXPECT_EQ(outcome.frames, recorded.frames);
+    for (const TapeEntry& t : read.services) heard.insert(t.service + " " + t.what);
+
+    read.services.clear();
+    NewDataDir();
+    if (ReplayPlayer::Play(read, /*window=*/false).result == ReplayOutcome::Result::Different) ++differentWithoutTape;
+  }
+  for (const char* service : {"ads initialized", "ads loaded", "ads showComplete", "ads showFailure", "ads loadFailed",
+                              "ads.initialized value", "network value", "cloud done", "http done"})
+    EXPECT_TRUE(heard.count(service)) << service << " never came";
+  // Scripted answers come again from the commands; the local ad service's do not.
+  EXPECT_GT(differentWithoutTape, 0);
+}
+
+TEST(ReplayViewTest, TheViewersCameraZoomsPansAndFollows) {
+  ReplayView v;
+  const Vec2 camera{10, 2};
+  EXPECT_EQ(v.Centre(camera).x, 10);
+  v.Zoom(-3);  // the wheel away: closer in
+  EXPECT_NEAR(v.HalfHeight(4), 4 * std::pow(0.9f, -3.f), 1e-4);
+  v.Zoom(-100);
+  EXPECT_EQ(v.zoom, ReplayView::kZoomMax);
+  v.Zoom(100);
+  EXPECT_EQ(v.zoom, ReplayView::kZoomMin);
+  // A drag leaves the game's camera where the view stood and moves it from there.
+  v.Drag({1, -1}, v.Centre(camera));
+  EXPECT_FALSE(v.follow);
+  EXPECT_EQ(v.Centre({50, 50}).x, 11);
+  EXPECT_EQ(v.Centre({50, 50}).y, 1);
+  v.SetFollow(true, v.Centre(camera));
+  EXPECT_EQ(v.Centre({50, 50}).x, 50);
+
+  struct Case {
+    float x;
+    std::int64_t frame;
+  };
+  for (const Case& c : {Case{-5, 100}, Case{100, 100}, Case{200, 150}, Case{300, 200}, Case{900, 200}})
+    EXPECT_EQ(TimelineFrame(c.x, 100, 200, 100, 200), c.frame) << c.x;
+  EXPECT_EQ(TimelineFrame(150, 100, 200, 100, 100), 100);  // a push of no frames
+}
+
+// Going back on the timeline plays the run again from its start; a run raced to a frame is the
+// same as one played to it frame by frame, and a second playing ends as recorded.
+TEST_F(ReplayTest, SeekingBackPlaysTheRunAgainToTheSameState) {
+  SessionOptions so;
+  so.seed = 9;
+  so.record = true;
+  std::string error;
+  ReplayFile recorded;
+  {
+    auto session = DriverSession::Start(so, error);
+    ASSERT_TRUE(session) << error;
+    ASSERT_TRUE(session->Choose(0, -1, -1, false, error)) << error;
+    Driver driver(*session);
+    for (const char* line : {"press Canvases/Fire/FireButton", "frames 25", "release Canvases/Fire/FireButton",
+                             "frames 200"})
+      ASSERT_TRUE(driver.Run(line).value("ok", false)) << line;
+    recorded = session->FinishRecording();
+  }
+  const std::int64_t middle = recorded.frames / 2;
+  ReplayOutcome out;
+  nlohmann::json stepped;
+  {
+    NewDataDir();
+    auto run = ReplayRun::Start(recorded, {}, out);
+    ASSERT_TRUE(run) << out.message;
+    while (run->frame() < middle) ASSERT_TRUE(run->Step(out));
+    stepped = GameState::Capture(run->session().host());
+  }
+  NewDataDir();
+  auto run = ReplayRun::Start(recorded, {}, out);
+  ASSERT_TRUE(run) << out.message;
+  ASSERT_TRUE(run->RunTo(middle, out));
+  EXPECT_TRUE(GameState::Compare(stepped, GameState::Capture(run->session().host())).empty());
+  EXPECT_FALSE(run->RunTo(recorded.frames + 1, out));
+  EXPECT_EQ(out.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe("second playing", out);
+}
+
+// The results window's Replay in a driven, recorded session saves the run for watching, from a
+// second before the launch; the file plays back to the same end, Replay click and all.
+TEST_F(ReplayTest, TheResultsWindowsReplaySavesThePushForWatching) {
+  SessionOptions so;
+  so.seed = 4;
+  so.record = true;
+  std::string error;
+  auto session = DriverSession::Start(so, error);
+  ASSERT_TRUE(session) << error;
+  ASSERT_TRUE(session->Choose(0, -1, -1, false, error)) << error;
+  Driver driver(*session);
+  std::int64_t released = -1;
+  for (const char* line : {"frames 90", "press Canvases/Fire/FireButton", "frames 20", "release Canvases/Fire/FireButton",
+                           "wait active Canvases/StatisticMenu 30", "click Canvases/StatisticMenu/Panel/ReplayButton"}) {
+    const auto answer = driver.Run(line);
+    ASSERT_TRUE(answer.value("ok", false)) << line;
+    if (std::string(line).rfind("release", 0) == 0) released = answer["frame"];
+  }
+  const auto files = driver.Run("state")["replays"];
+  ASSERT_EQ(files.size(), 1u);
+  ReplayFile watch;
+  ASSERT_TRUE(ReplayFile::Load(files[0], watch, error)) << error;
+  EXPECT_LE(watch.watchFrom, released - 59);
+  EXPECT_GE(watch.watchFrom, released - 62);
+  session.reset();
+  NewDataDir();
+  const ReplayOutcome outcome = ReplayPlayer::Play(watch, /*window=*/false);
+  EXPECT_EQ(outcome.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe("watch", outcome);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ void WritePngHeader(const fs::path& file, std::uint32_t width, std::uint32_t hei
 
 TEST_F(CraftedFilesTest, EachIsRefusedWithWhereAndWhy) {
   const std::string header =
-      R"({"hurtleReplay": 1, "version": "0.1.0", "seed": 1, "fps": 60, "clock": "2027-01-05T10:00:00", )"
+      R"({"hurtleReplay": 2, "version": "0.1.0", "seed": 1, "fps": 60, "clock": "2027-01-05T10:00:00", )"
       R"("developer": false, "watchFrom": 0, "store": []})";
   struct Case {
     const char* name;

@@ -155,4 +155,24 @@ TEST_F(StatisticMenuTest, TheAirTimeIsWrittenWithoutFixedDecimals) {
     EXPECT_EQ(StatisticMenu::FormatSeconds(c.seconds), c.text);
 }
 
+TEST_F(StatisticMenuTest, TheReplayButtonShowsOnlyWhereAPushCanBeWatchedAgain) {
+  const std::string replay = "Canvases/StatisticMenu/Panel/ReplayButton";
+  Rest();
+  EXPECT_FALSE(Active(replay));  // nobody keeps a recording here
+  menu().OnCloseButton();
+  Frames(2);
+
+  int asked = 0;
+  const CallbackId listener = StatisticMenu::OnWatchAgain.Add([&asked] { ++asked; });
+  PlaceSubject(0, 0, 0);
+  HoldAndRelease(0.1);
+  Frames(10);
+  Rest();
+  EXPECT_TRUE(Active(replay));
+  menu().OnReplayButton();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(Active("Canvases/StatisticMenu"));  // the results stay behind the replay
+  StatisticMenu::OnWatchAgain.Remove(listener);
+}
+
 }  // namespace

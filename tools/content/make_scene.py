@@ -155,15 +155,21 @@ def statistic_menu():
     rows = [("Strong hits", "StrongHits"), ("Fractures", "Fractures"), ("Air time, s", "AirTime"),
             ("Flips", "Flips"), ("Vehicle breakings", "VehicleBreakings")]
     kids = [obj("Title", [rect((0.5, 1), (0, -80), (700, 100)), label("Push results", 60)])]
+    def record_mark(anchor, pos):
+        """The badge that says the push beat the level's record; the window shows it only then."""
+        return obj("NewRecord", [rect(anchor, pos, (150, 44)), image(GOLD, raycast=False), icon("Rounded")],
+                   [obj("Text", [rect(stretch=True), label("Record!", 26, "#1B2438")])], active=False)
+    with_record = ("Fractures", "AirTime", "Flips")
     for i, (caption, name) in enumerate(rows):
         y = -190 - i * 78
         kids.append(obj(name, [rect((0.5, 1), (0, y), (760, 70))], [
             obj("Caption", [rect((0, 0.5), (230, 0), (460, 70)), label(caption, 40, "#D8E2F0", "MiddleLeft", False)]),
             obj("Value", [rect((1, 0.5), (-130, 0), (240, 70)), label("0", 44, "#FFFFFF", "MiddleRight")]),
-        ]))
+        ] + ([record_mark((0, 0.5), (420, 0))] if name in with_record else [])))
     kids.append(obj("Sum", [rect((0.5, 1), (0, -620), (760, 90)), image("#00000050", raycast=False), icon("Rounded")], [
         obj("CoinIcon", [rect((0, 0.5), (70, 0), (64, 64)), image(GOLD, raycast=False), icon("Coin")]),
         obj("Value", [rect((0.5, 0.5), (40, 0), (500, 80)), label("0", 60, GOLD)]),
+        record_mark((1, 0.5), (-95, 0)),
     ]))
     close = button("CloseButton", (0.5, 0), (0, 110), (340, 120), GREEN,
                    on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnCloseButton"}], caption="Again", cancel=True,
@@ -175,7 +181,11 @@ def statistic_menu():
                 caption="   x2", children=[obj("VideoIcon", [rect((0, 0.5), (60, 0), (60, 60)), image("#FFFFFF", raycast=False),
                                                              icon("ArrowRight"), {"type": "Animator", "graph": "PulseIcon"}])])
     x2["active"] = False
-    panel = obj("Panel", [rect((0.5, 0.5), (0, 0), (900, 920)), image(PANEL), icon("Rounded")], kids + [close, x2])
+    # Watch the push again; the window shows it only where a recording of the push is kept.
+    watch = button("ReplayButton", (1, 1), (-105, -80), (160, 76), "#3B6FD9",
+                   on_click=[{"target": "/Canvases/StatisticMenu:StatisticMenu", "op": "OnReplayButton"}],
+                   caption="Replay", caption_size=30)
+    panel = obj("Panel", [rect((0.5, 0.5), (0, 0), (900, 920)), image(PANEL), icon("Rounded")], kids + [close, x2, watch])
     backdrop = obj("Backdrop", [rect(stretch=True), image("#00000090")])
     again = {"type": "QuickRestart", "_statisticMenu": "/Canvases/StatisticMenu:StatisticMenu", "keys": ["R"]}
     return canvas("StatisticMenu", 35, [backdrop, panel], extra=[again, {
@@ -185,7 +195,44 @@ def statistic_menu():
         "_closeButton": S + "Panel/CloseButton", "_x2Button": S + "Panel/X2Button",
         "StrongHitsAmount": S + "Panel/StrongHits/Value:TextLabel", "BoneBreakingsAmount": S + "Panel/Fractures/Value:TextLabel",
         "TimeOnAir": S + "Panel/AirTime/Value:TextLabel", "FlipsAmount": S + "Panel/Flips/Value:TextLabel",
-        "VehicleBreakingsAmount": S + "Panel/VehicleBreakings/Value:TextLabel", "SumCoins": S + "Panel/Sum/Value:TextLabel"}])
+        "VehicleBreakingsAmount": S + "Panel/VehicleBreakings/Value:TextLabel", "SumCoins": S + "Panel/Sum/Value:TextLabel",
+        "_newRecordCoins": S + "Panel/Sum/NewRecord", "_newRecordAirTime": S + "Panel/AirTime/NewRecord",
+        "_newRecordFractures": S + "Panel/Fractures/NewRecord", "_newRecordFlips": S + "Panel/Flips/NewRecord",
+        "_replayButton": S + "Panel/ReplayButton"}])
+
+
+def replays_menu():
+    """The kept replays, a page of rows at a time, each to watch or delete."""
+    R = "/Canvases/ReplaysMenu/"
+    t = "/Canvases/ReplaysMenu:ReplaysMenu"
+    rows = []
+    for i in range(5):
+        rows.append(obj("Row%d" % i, [rect((0.5, 1), (0, -200 - i * 128), (1240, 110)), image("#00000040", raycast=False),
+                                      icon("Rounded")], [
+            obj("Text", [rect((0, 0.5), (440, 0), (840, 90)), label("", 28, "#FFFFFF", "MiddleLeft", False)]),
+            button("Watch", (1, 0.5), (-300, 0), (200, 84), "#3B6FD9", on_click=[{"target": t, "op": "Watch", "arg": i}],
+                   caption="Watch", caption_size=32),
+            button("Delete", (1, 0.5), (-95, 0), (180, 84), "#877870", on_click=[{"target": t, "op": "Delete", "arg": i}],
+                   caption="Delete", caption_size=32),
+        ]))
+    panel = obj("Panel", [rect((0.5, 0.5), (0, 0), (1400, 940)), image(PANEL), icon("Rounded")], [
+        obj("Title", [rect((0.5, 1), (0, -80), (700, 100)), label("Replays", 60)]),
+        obj("Empty", [rect((0.5, 0.5), (0, 40), (1100, 120)), label("No pushes kept yet: every push you finish is kept here", 34,
+                                                                     "#D8E2F0", bold=False)]),
+        *rows,
+        button("Previous", (0.5, 0), (-420, 90), (110, 90), "#3B6FD9", on_click=[{"target": t, "op": "PreviousPage"}],
+               caption="<", caption_size=44),
+        obj("Page", [rect((0.5, 0), (-250, 90), (200, 60)), label("1 / 1", 32, "#D8E2F0", bold=False)]),
+        button("Next", (0.5, 0), (-80, 90), (110, 90), "#3B6FD9", on_click=[{"target": t, "op": "NextPage"}],
+               caption=">", caption_size=44),
+        button("Back", (0.5, 0), (300, 90), (300, 100), GREEN, on_click=[{"target": t, "op": "Close"}], caption="Back",
+               cancel=True),
+    ])
+    backdrop = obj("Backdrop", [rect(stretch=True), image("#000000A0")])
+    return canvas("ReplaysMenu", 48, [backdrop, panel], active=False, extra=[{
+        "type": "ReplaysMenu", "rows": [R + "Panel/Row%d" % i for i in range(5)],
+        "pageLabel": R + "Panel/Page:TextLabel", "emptyText": R + "Panel/Empty:TextLabel",
+        "previousButton": R + "Panel/Previous", "nextButton": R + "Panel/Next"}])
 
 
 def fill_bar():
@@ -478,6 +525,7 @@ def main():
     canvases = [
         top_controls(),
         bottom_controls(),
+        replays_menu(),  # before the levels and pause windows, whose Replays buttons open it
         {"template": "ui/LevelsMenu", "name": "LevelsMenu"},
         fire_canvas(),
         {"template": "ui/PauseMenu", "name": "PauseMenu"},

@@ -1,0 +1,41 @@
+#pragma once
+/// The pushes the window game keeps as replays, in the data directory's replays/ folder: the last
+/// kRecent pushes, and the best push of each level by coins for good. What a push was is in its
+/// file's name, so the list needs no index that could go out of step with the files:
+///   push-2027-01-05T10-00-00-L3-V1-C310-best.replay
+/// (the local time it ended, level, vehicle, coins, and "-best" for a level's best).
+#include <optional>
+#include <string>
+#include <vector>
+
+class ReplayFile;
+
+struct KeptReplay {
+  std::string path;
+  std::string date;  ///< "2027-01-05T10-00-00" (with "-2" and so on after pushes of the same second)
+  int level = 0, vehicle = 0, coins = 0;
+  bool best = false;  ///< the best push of its level, kept for good
+
+  /// The parts of a kept file's name; nullopt for any other file.
+  static std::optional<KeptReplay> FromName(const std::string& fileName);
+  std::string Name() const;
+};
+
+class ReplayLibrary {
+ public:
+  static constexpr std::size_t kRecent = 20;
+
+  explicit ReplayLibrary(std::string folder) : folder_(std::move(folder)) {}
+
+  /// Saves a finished push. `best`: it beat its level's coin record, so it replaces the level's
+  /// earlier best (which becomes one of the recent ones). Then the recent ones beyond kRecent go,
+  /// oldest first. The new file's path, or empty with `error`.
+  std::string Keep(const ReplayFile& replay, KeptReplay about, std::string& error);
+  /// Newest first.
+  std::vector<KeptReplay> List() const;
+  bool Delete(const std::string& path);
+
+ private:
+  void Prune();
+  std::string folder_;
+};
