@@ -5,14 +5,15 @@
 #include "platform/render/Painter.h"
 #include "platform/render/Shapes.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SvgPicture.h"
 
 namespace hurtle {
 
-void SpriteRenderer::RebuildOutline(int segments) {
+void SpriteRenderer::RebuildOutline(int segments, const Sprite* pic) {
   if (shape == builtShape_ && size == builtSize_ && cornerRadius == builtRadius_ && segments == builtSegments_ &&
-      sprite.get() == builtSprite_ && (shape != SpriteShape::Polygon || points == builtPoints_))
+      pic == builtSprite_ && (shape != SpriteShape::Polygon || points == builtPoints_))
     return;
-  builtSprite_ = sprite.get();
+  builtSprite_ = pic;
   builtShape_ = shape;
   builtSize_ = size;
   builtRadius_ = cornerRadius;
@@ -24,7 +25,7 @@ void SpriteRenderer::RebuildOutline(int segments) {
     case SpriteShape::Capsule: shapes::Capsule(size, segments, outline_); break;
     case SpriteShape::Polygon: outline_ = points; break;
     case SpriteShape::Image: {
-      const Vec2 h = sprite ? sprite->worldSize() * 0.5f : Vec2{};
+      const Vec2 h = art ? size * 0.5f : pic ? pic->worldSize() * 0.5f : Vec2{};
       outline_ = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
       break;
     }
@@ -41,24 +42,30 @@ void SpriteRenderer::RebuildOutline(int segments) {
 }
 
 void SpriteRenderer::Draw(Painter& painter, const Affine2& worldToPixel) {
-  if (shape == SpriteShape::Image && !sprite) return;
+  if (shape == SpriteShape::Image && !sprite && !art) return;
   const Affine2 m = worldToPixel * Affine2::Of(transform());
+  if (art) {
+    const float scale = m.Scale();
+    if (auto s = art->At(size.x * scale, size.y * scale)) artSprite_ = std::move(s);
+  }
+  const Sprite* pic = art && artSprite_ ? artSprite_.get() : sprite.get();
   const float extentPx = std::max(std::fabs(size.x), std::fabs(size.y)) * 0.5f * m.Scale();
   RebuildOutline(shape == SpriteShape::Circle || shape == SpriteShape::Capsule || cornerRadius > 0
                      ? shapes::SegmentsFor(extentPx)
-                     : 0);
+                     : 0,
+                 pic);
   if (indices_.empty()) return;
 
   Color vertexColor = material_.Apply(color);
   TextureInfo tex;
-  if (sprite) {
+  if (pic) {
     // Off-screen, multiplying every pixel by a colour costs more than a cached tinted copy.
     if (material_.IsPlain() && (color == Color::White() || !painter.software())) {
-      tex = painter.TextureOf(*sprite);
+      tex = painter.TextureOf(*pic);
     } else {
       // SDL can only multiply a texture by a colour; the added part is baked into a copy.
       const Color mc = material_.color();
-      tex = painter.TintedTextureOf(*sprite, {color.r * mc.r, color.g * mc.g, color.b * mc.b, color.a * mc.a},
+      tex = painter.TintedTextureOf(*pic, {color.r * mc.r, color.g * mc.g, color.b * mc.b, color.a * mc.a},
                                     material_.extColor());
       vertexColor = Color::White();
     }
