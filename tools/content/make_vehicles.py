@@ -50,6 +50,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from make_content import ROOT, write  # noqa: E402  (the path above first)
+import art  # noqa: E402
 
 # ---------------------------------------------------------------- the figure, 00 Figure and 01 Cart
 
@@ -131,15 +132,23 @@ def build_figure(pose, pelvis, name="Ragdoll", with_tuner_limits=True, extra_par
         comps = [
             {"type": "RigidBody", "bodyType": "Kinematic", "mass": mass, "angularDrag": 0.5},
         ]
+        dressing = []
         if bone == "Head":
             comps.append({"type": "CircleCollider", "radius": r3(length / 2), "friction": 0.6, "bounciness": 0.1})
-            sprite = {"type": "SpriteRenderer", "shape": "Circle", "size": [length, length], "color": colour, "sortingOrder": order}
+            faces = {mood: art.head(length, mood) for mood in ("calm", "alarmed", "dazed")}
+            sprite = {"type": "SpriteRenderer", "shape": "Rectangle", "size": [length, length], "art": faces["calm"],
+                      "sortingOrder": order}
         else:
+            box = [width, r3(length + width * 0.5)]
             comps.append({"type": "CapsuleCollider", "size": [width, length + width * 0.5], "direction": "Vertical",
                           "friction": 0.6, "bounciness": 0.05})
-            sprite = {"type": "SpriteRenderer", "shape": "Capsule", "size": [width, length + width * 0.5], "color": colour,
+            sprite = {"type": "SpriteRenderer", "shape": "Rectangle", "size": box, "art": art.figure_part(bone, *box),
                       "sortingOrder": order}
+            dressing = figure_dressing(bone, length, order)
         comps.append(sprite)
+        if bone == "Head":
+            comps.append({"type": "FaceExpression", "_face": bone + ":SpriteRenderer", "_head": bone + ":RigidBody",
+                          "_calm": faces["calm"], "_alarmed": faces["alarmed"], "_dazed": faces["dazed"]})
         if parent is not None:
             lo, hi = LIMITS[bone]
             comps.append({"type": "HingeJoint", "connectedBody": parent + ":RigidBody", "anchor": [0, r3(-length / 2)],
@@ -153,8 +162,26 @@ def build_figure(pose, pelvis, name="Ragdoll", with_tuner_limits=True, extra_par
              "points": [[-0.05, -0.12], [0.04, -0.02], [-0.03, 0.02], [0.06, 0.13], [0.0, 0.03], [0.07, -0.01]]}]}
         children.append({"name": bone, "tag": "Ragdoll", "layer": "Ragdoll",
                          "position": [r3(centre[0]), r3(centre[1])], "angle": r3(angle),
-                         "components": comps, "children": [crack]})
+                         "components": comps, "children": [crack, *dressing]})
     return {"name": name, "children": children}
+
+
+HAND = 0.12
+SHOE = (0.27, 0.12)
+
+
+def figure_dressing(bone, length, order):
+    """Pictures that ride on a part beyond its collider: a hand at the wrist, a shoe at the ankle."""
+    back = bone.endswith("Back")
+    if bone.startswith("LowerArm"):
+        return [{"name": "Hand", "position": [0, r3(length / 2 + 0.02)], "components": [
+            {"type": "SpriteRenderer", "shape": "Rectangle", "size": [HAND, HAND], "art": art.hand(HAND, back),
+             "sortingOrder": order + 1}]}]
+    if bone.startswith("LowerLeg"):
+        return [{"name": "Shoe", "position": [-0.06, r3(length / 2 + 0.01)], "components": [
+            {"type": "SpriteRenderer", "shape": "Rectangle", "size": list(SHOE), "art": art.shoe(*SHOE, back),
+             "sortingOrder": order + 1}]}]
+    return []
 
 
 def fix_paths(figure):
@@ -168,6 +195,9 @@ def fix_paths(figure):
                 c["objFracture"] = "Ragdoll/" + c["objFracture"]
             if c["type"] == "PartStatistic":
                 c["_textCoinsContainer"] = "CoinLabels/" + part["name"]
+            if c["type"] == "FaceExpression":
+                c["_face"] = "Ragdoll/" + c["_face"]
+                c["_head"] = "Ragdoll/" + c["_head"]
     return figure
 
 
