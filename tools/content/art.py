@@ -149,11 +149,28 @@ def tyre(d):
     return key
 
 
+def bolt(d=0.12):
+    """A bolt head: where a vehicle's breakable joint holds two parts together."""
+    key = "vehicles/bolt"
+    if key not in _written:
+        c = d * U / 2
+        body = shaded_circle(c, c, c - OUTLINE / 2, METAL, highlight=False)
+        body.append('<path d="M{} {} L{} {} M{} {} L{} {}" {}/>'.format(
+            f(c - c * 0.45), f(c), f(c + c * 0.45), f(c), f(c), f(c - c * 0.45), f(c), f(c + c * 0.45), stroke(METAL[2], 2)))
+        svg(key, d, d, body)
+    return key
+
+
+BOLT = 0.12
+
+
 def paint(renderer, kind=None):
     """Gives a plain renderer (rectangle, circle, capsule) its picture, keeping its box and colour.
     Circles of tyre colour become tyres. Returns the renderer."""
     shape = renderer.get("shape", "Rectangle")
-    w, h = renderer["size"]
+    if shape not in ("Rectangle", "Circle", "Capsule"):
+        return renderer
+    w, h = renderer.get("size", (1, 1))
     if kind == "tyre" or (shape == "Circle" and kind is None and renderer.get("color", "").upper() in TYRE_COLOURS):
         renderer["art"] = tyre(w)
         renderer["color"] = "#FFFFFF"
@@ -174,12 +191,35 @@ def paint(renderer, kind=None):
 TYRE_COLOURS = {"#2D2D2D", "#222222", "#2A2A2A", "#333333", "#262626", "#1E1E1E"}
 
 
+# Effects that flash, glow or see through keep their plain shapes.
+UNPAINTED = {"Flash", "Spark", "Beam", "Dome", "Fire", "Glow"}
+# Decorations a tyre picture already draws.
+TYRE_DECOR = {"Rim", "Spoke", "Hub"}
+
+
 def paint_tree(obj):
-    """Paints every plain renderer of a template and its children (see paint)."""
-    for c in obj.get("components", []):
-        if c.get("type") == "SpriteRenderer" and "sprite" not in c and "art" not in c and not c.get("noArt"):
-            paint(c)
-        c.pop("noArt", None)
+    """Paints every plain renderer of a template and its children (see paint); a wheel that
+    becomes a tyre loses the rim and spoke decorations its picture now draws."""
+    tyre_made = False
+    if obj.get("name") not in UNPAINTED:
+        for c in obj.get("components", []):
+            if c.get("type") == "SpriteRenderer" and "sprite" not in c and "art" not in c:
+                paint(c)
+                tyre_made = tyre_made or c.get("art", "").startswith("vehicles/tyre")
+    order = max([c.get("sortingOrder", 0) for c in obj.get("components", []) if c.get("type") == "SpriteRenderer"] or [None],
+                key=lambda o: -1e9 if o is None else o)
+    if order is not None and not tyre_made:
+        # A breakable joint shows as a bolt at its anchor, above the part it holds.
+        for c in obj.get("components", []):
+            if c.get("type") in ("HingeJoint", "FixedJoint") and "breakForce" in c:
+                obj.setdefault("children", []).append({"name": "Bolt", "position": list(c.get("anchor", [0, 0])),
+                    "components": [{"type": "SpriteRenderer", "shape": "Rectangle", "size": [BOLT, BOLT],
+                                    "art": bolt(BOLT), "sortingOrder": order + 1}]})
+    if tyre_made:
+        obj["children"] = [ch for ch in obj.get("children", []) if not (
+            ch.get("name") in TYRE_DECOR and all(c["type"] == "SpriteRenderer" for c in ch.get("components", [])))]
+        if not obj["children"]:
+            del obj["children"]
     for child in obj.get("children", []):
         paint_tree(child)
     return obj
@@ -316,13 +356,5 @@ def head(d, mood):
     return svg("figure/head_" + mood, d, d, body)
 
 
-# ---------------------------------------------------------------- writing every picture
-
-def write_all_items():
-    """The items' pictures (assets/Resources/Items). Kept here beside the rest of the art."""
-    import make_item_art  # noqa: F401  (the items' drawings; imports this module)
-    make_item_art.write_all()
-
-
 if __name__ == "__main__":
-    print("art.py draws pictures for the generators; run make_vehicles.py or make_item_art.py")
+    print("art.py draws the pictures the generators place; run make_vehicles.py")

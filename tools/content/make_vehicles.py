@@ -387,7 +387,7 @@ def write_catalogue(first, last, files):
     for n in range(first, last + 1):
         shutil.rmtree(os.path.join(ROOT, "Subjects", "%02d" % n), ignore_errors=True)
     for path, data in files:
-        write(path, data)
+        write(path, art.paint_tree(data))
 
 
 def no_push():
