@@ -72,7 +72,8 @@ void ItemFixture::SetUp() {
   // The real item templates and their pictures, and nothing else of the game's data: no levels,
   // no vehicles.
   fs::copy(fs::path(HURTLE_SOURCE_DIR) / "assets/Resources/Items", dir / "Resources/Items", fs::copy_options::recursive);
-  fs::copy(fs::path(HURTLE_SOURCE_DIR) / "assets/art/items", dir / "art/items", fs::copy_options::recursive);
+  for (const char* art : {"items", "shapes"})
+    fs::copy(fs::path(HURTLE_SOURCE_DIR) / "assets/art" / art, dir / "art" / art, fs::copy_options::recursive);
   assetsDir = dir.string();
   Paths::SetAssetsDir(assetsDir);
   Resources::ClearCache();

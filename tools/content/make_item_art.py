@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import (BOMB, GOLD, METAL, OUTLINE, SPRING, STONE, U, WOOD, f, inset, shaded_circle,  # noqa: E402
+from art import (BOMB, tinted_disc, tinted_panel, GOLD, METAL, OUTLINE, SPRING, STONE, U, WOOD, f, inset, shaded_circle,  # noqa: E402
                  shaded_rrect, stroke, svg)
 
 STEEL_DARK = ("#5E6670", "#474E57", "#22272D")
@@ -147,20 +147,13 @@ def kicker_plate(w=2.2, h=0.2):
     return svg("items/kicker_plate", w, h, body)
 
 
-def kicker_spring(w=1.8, h=0.5):
-    """Coils under the kicker's plate."""
-    W, H = w * U, h * U
-    body = []
-    for k in range(3):
-        cx = W * (k + 0.5) / 3
-        d = "M{} {}".format(f(cx), f(H - 2))
-        for i in range(5):
-            y = H - 2 - (i + 0.5) * (H - 4) / 5
-            d += " L{} {}".format(f(cx + (12 if i % 2 == 0 else -12)), f(y))
-        d += " L{} {}".format(f(cx), f(2))
-        body.append('<path d="{}" fill="none" {}/>'.format(d, stroke(METAL[2], 7)))
-        body.append('<path d="{}" fill="none" {}/>'.format(d, stroke(METAL[0], 3.5)))
-    return svg("items/kicker_spring", w, h, body)
+def key_and_door():
+    """The key and its door keep their gold and wood paint from their renderers' colours."""
+    tinted_disc(0.4)
+    tinted_panel(0.5, 0.1)
+    tinted_panel(0.08, 0.16)
+    tinted_panel(0.6, 4, 0.08)
+    tinted_disc(0.35)
 
 
 def field(w=2.8, h=1.4):
@@ -322,7 +315,7 @@ def write_all():
     coin()
     glow()
     kicker_plate()
-    kicker_spring()
+    key_and_door()
     field()
     emitter()
     arrow_shaft()

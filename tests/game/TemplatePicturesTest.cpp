@@ -1,5 +1,6 @@
-// What collides in the vehicles and the items is fixed by the recorded listing beside this test:
-// pictures may change freely, bodies, colliders and joints may not change by accident.
+// The pictures of the vehicles, the items and the levels: every picture a template names can be
+// drawn, and drawing them changes nothing of what collides (the recorded listing beside this test
+// fixes the bodies, colliders and joints of the vehicles and the items).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 
 #include "platform/core/Paths.h"
 #include "platform/data/Data.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SvgPicture.h"
 
 namespace fs = std::filesystem;
 using namespace hurtle;
@@ -46,18 +49,35 @@ void Walk(const Data& o, const std::string& file, const std::string& path, const
     }
 }
 
+Data ReadTemplate(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  Data d;
+  std::string error;
+  EXPECT_TRUE(Data::Parse(text.str(), d, error)) << file << ": " << error;
+  return d;
+}
+
+// Every picture named in a renderer's "art", or in a face's three moods.
+void PicturesOf(const Data& d, std::set<std::string>& out) {
+  if (d.isObject())
+    for (const auto& [key, value] : d.items()) {
+      if ((key == "art" || key == "_calm" || key == "_alarmed" || key == "_dazed") && value.isString())
+        out.insert(value.asString());
+      PicturesOf(value, out);
+    }
+  else if (d.isArray())
+    for (const Data& e : d.elements()) PicturesOf(e, out);
+}
+
 std::vector<std::string> CurrentListing() {
   std::vector<std::string> lines;
   const fs::path root = fs::path(Paths::AssetsDir()) / "Resources";
   for (const char* folder : {"Subjects", "Items"})
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       if (entry.path().extension() != ".json") continue;
-      std::ifstream in(entry.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      Data d;
-      std::string error;
-      EXPECT_TRUE(Data::Parse(text.str(), d, error)) << entry.path() << ": " << error;
+      const Data d = ReadTemplate(entry.path());
       const std::string file = fs::relative(entry.path(), root).generic_string();
       const Data* name = d.find("name");
       Walk(d, file, name ? name->asString() : "?", "", lines);
@@ -86,6 +106,26 @@ TEST(TemplateColliders, MatchTheRecordedListing) {
   std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(added));
   for (const auto& l : gone) ADD_FAILURE() << "no longer in the templates: " << l;
   for (const auto& l : added) ADD_FAILURE() << "new in the templates: " << l;
+}
+
+TEST(TemplatePictures, EveryNamedPictureLoadsAndRasterizes) {
+  std::set<std::string> names;
+  const fs::path root = fs::path(Paths::AssetsDir()) / "Resources";
+  for (const char* folder : {"Subjects", "Items", "Levels"})
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder))
+      if (entry.path().extension() == ".json") PicturesOf(ReadTemplate(entry.path()), names);
+  ASSERT_GT(names.size(), 40u) << "the templates name hardly any pictures";
+  for (const std::string& name : names) {
+    std::string error;
+    auto picture = SvgPicture::Load(name, error);
+    ASSERT_TRUE(picture) << error;
+    auto sprite = picture->At(64, 64);
+    ASSERT_TRUE(sprite) << name;
+    // Not an empty picture: some pixel is drawn.
+    bool drawn = false;
+    for (std::size_t i = 3; i < sprite->pixels().size() && !drawn; i += 4) drawn = sprite->pixels()[i] > 0;
+    EXPECT_TRUE(drawn) << name << " draws nothing";
+  }
 }
 
 }  // namespace
