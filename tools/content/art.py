@@ -164,6 +164,61 @@ def bolt(d=0.12):
 BOLT = 0.12
 
 
+def balloon_envelope(w, h, colours=("#D9453B", "#F4E9D0"), crown="#FFD84A"):
+    """A hot-air balloon's envelope, w × h: a rounded top narrowing to the mouth, gores of two
+    colours curving with the cloth, a crown band, the shadow on the right and a sheen at the top left."""
+    W, H = w * U, h * U
+    s = OUTLINE / 2
+    cx = W / 2
+    mouth = W * 0.17
+    outline = ("M{l} {m} C{l} {t0} {l2} {s} {cx} {s} C{r2} {s} {r} {t0} {r} {m} "
+               "C{r} {b1} {mr} {b2} {mr} {bot} L{ml} {bot} C{ml} {b2} {l} {b1} {l} {m} Z").format(
+        l=f(s), r=f(W - s), m=f(H * 0.45), t0=f(H * 0.12), l2=f(W * 0.2), r2=f(W * 0.8), s=f(s), cx=f(cx),
+        b1=f(H * 0.7), b2=f(H * 0.86), mr=f(cx + mouth), ml=f(cx - mouth), bot=f(H - s))
+    body = ['<path d="{}" fill="{}"/>'.format(outline, colours[1])]
+    # Gores: lens shapes from the crown to the mouth, every other one coloured.
+    n = 6
+    for i in range(n):
+        if i % 2:
+            continue
+        a, b = -1 + 2 * i / n, -1 + 2 * (i + 1) / n
+        def x_at(k, t):  # k in [-1, 1] across, t the height fraction of the widest part
+            return cx + k * (W / 2 - s) * t
+        d = "M{} {} C{} {} {} {} {} {} L{} {} C{} {} {} {} {} {} Z".format(
+            f(cx), f(s + 2),
+            f(x_at(a, 1.05)), f(H * 0.12), f(x_at(a, 1.02)), f(H * 0.62), f(cx + a * mouth), f(H - s - 2),
+            f(cx + b * mouth), f(H - s - 2),
+            f(x_at(b, 1.02)), f(H * 0.62), f(x_at(b, 1.05)), f(H * 0.12), f(cx), f(s + 2))
+        body.append('<path d="{}" fill="{}"/>'.format(d, colours[0]))
+    # Shadow on the right, sheen on the top left.
+    body.append('<path d="M{} {} C{} {} {} {} {} {} C{} {} {} {} {} {} Z" fill="#000000" fill-opacity="0.16"/>'.format(
+        f(W * 0.72), f(H * 0.08), f(W * 0.98), f(H * 0.3), f(W * 0.9), f(H * 0.75), f(cx + mouth), f(H - s),
+        f(W * 0.82), f(H * 0.7), f(W * 0.86), f(H * 0.3), f(W * 0.72), f(H * 0.08)))
+    body.append('<ellipse cx="{}" cy="{}" rx="{}" ry="{}" fill="#FFFFFF" fill-opacity="0.35" transform="rotate(-35 {} {})"/>'.format(
+        f(W * 0.3), f(H * 0.2), f(W * 0.12), f(H * 0.05), f(W * 0.3), f(H * 0.2)))
+    body.append('<rect x="{}" y="{}" width="{}" height="{}" fill="{}" {}/>'.format(
+        f(cx - W * 0.42), f(H * 0.33), f(W * 0.84), f(H * 0.035), crown, stroke("#7A5300", 2)))
+    body.append('<path d="{}" fill="none" {}/>'.format(outline, stroke("#4A1712")))
+    return svg("vehicles/balloon_envelope", w, h, body)
+
+
+def wicker(w, h):
+    """A wicker basket: woven strips in two tones of straw under a rolled rim."""
+    tones = ("#C9955A", "#A8753E", "#4A2C12")
+    x, y, ww, hh = inset(w, h)
+    body = shaded_rrect(x, y, ww, hh, 6, tones, "right", 0.25)
+    rows, cols = 4, 9
+    for r in range(rows):
+        for c in range(cols):
+            if (r + c) % 2:
+                body.append('<rect x="{}" y="{}" width="{}" height="{}" rx="2" fill="{}"/>'.format(
+                    f(x + 2 + c * (ww - 4) / cols), f(y + 2 + r * (hh - 4) / rows), f((ww - 4) / cols - 1.5),
+                    f((hh - 4) / rows - 1.5), tones[1]))
+    body.append('<rect x="{}" y="{}" width="{}" height="{}" rx="6" fill="none" {}/>'.format(f(x), f(y), f(ww), f(hh),
+                                                                                         stroke(tones[2])))
+    return svg("vehicles/wicker", w, h, body)
+
+
 def paint(renderer, kind=None):
     """Gives a plain renderer (rectangle, circle, capsule) its picture, keeping its box and colour.
     Circles of tyre colour become tyres. Returns the renderer."""

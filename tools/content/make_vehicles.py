@@ -992,9 +992,8 @@ def balloon():
          "sizeOverLifetime": [[0, 1], [1, 0.3]], "maxParticles": 40, "sortingOrder": 6}]}
     # Gores that stay inside the envelope's outline: the outer ones shorter. The whole envelope is
     # the "Stick" of a DynamiteBlast: when the ropes go it bursts, flashes and is gone.
-    gores = [deco("Gore%d" % i, (x, 0), "Capsule", (w, h), c, 4)
-             for i, (x, w, h, c) in enumerate(((-0.85, 0.42, 2.0, RED), (0, 0.6, 3.0, CREAM), (0.85, 0.42, 2.0, RED)))]
-    cloth = [deco("Cloth", (0, 0), "Circle", (2.9, 3.1), GOLD, 3), *gores,
+    # The envelope's picture draws its gores, crown and mouth over the collider's circle.
+    cloth = [deco("Cloth", (0, 0), "Rectangle", (2.9, 3.1), "#FFFFFF", 3, art=art.balloon_envelope(2.9, 3.1)),
              deco("Skirt", (0, -1.5), "Rectangle", (0.9, 0.4), RED_DARK, 5, cornerRadius=0.05),
              deco("RopeBack", (-0.55, -2.5), "Rectangle", (0.04, 2.1), "#5B3A1E", 5, angle=-3),
              deco("RopeFront", (0.55, -2.5), "Rectangle", (0.04, 2.1), "#5B3A1E", 5, angle=3)]
@@ -1024,9 +1023,8 @@ def balloon():
         {"type": "BoxCollider", "size": [1.3, 0.2], "friction": 0.9},
         sprite("Rectangle", (1.3, 0.2), WICKER, 19, cornerRadius=0.05),
         sounds(BALLOON_HIT, BALLOON_BREAK),
-    ], tag="DeviceFlying", children=[deco("Front", (0, 0.35), "Rectangle", (1.3, 0.6), WICKER, 30, cornerRadius=0.08),
-                 deco("Rim", (0, 0.66), "Capsule", (1.4, 0.12), "#8A5528", 31),
-                 deco("Weave", (0, 0.35), "Rectangle", (1.3, 0.06), "#8A5528", 31)])
+    ], tag="DeviceFlying", children=[deco("Front", (0, 0.35), "Rectangle", (1.3, 0.6), "#FFFFFF", 30, art=art.wicker(1.3, 0.6)),
+                 deco("Rim", (0, 0.66), "Capsule", (1.4, 0.12), "#8A5528", 31)])
     return {"name": "Balloon", "components": [{"type": "JointBreaker"}], "children": [envelope, basket]}
 
 
