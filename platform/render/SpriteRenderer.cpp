@@ -1,5 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/render/Affine2.h"
 #include "platform/render/Painter.h"
@@ -57,8 +59,12 @@ void SpriteRenderer::Draw(Painter& painter, const Affine2& worldToPixel) {
   if (indices_.empty()) return;
 
   Color vertexColor = material_.Apply(color);
-  TextureInfo tex;
-  if (pic) {
+  TextureInfo tex, overlay;
+  Color overlayColor;
+  if (pic && art) {
+    ArtTexture(painter, *pic, tex, vertexColor, overlay, overlayColor);
+    if (!tex) return;
+  } else if (pic) {
     // Off-screen, multiplying every pixel by a colour costs more than a cached tinted copy.
     if (material_.IsPlain() && (color == Color::White() || !painter.software())) {
       tex = painter.TextureOf(*pic);
@@ -77,6 +83,11 @@ void SpriteRenderer::Draw(Painter& painter, const Affine2& worldToPixel) {
     painter.FillConvex(scratch_, vertexColor);
     return;
   }
+  Emit(painter, m, tex, vertexColor);
+  if (overlay) Emit(painter, m, overlay, overlayColor);
+}
+
+void SpriteRenderer::Emit(Painter& painter, const Affine2& m, const TextureInfo& tex, Color vertexColor) {
   painter.UseTexture(tex);
   const Vec2 span = boundsMax_ - boundsMin_;
   int first = -1;
@@ -89,6 +100,40 @@ void SpriteRenderer::Draw(Painter& painter, const Affine2& worldToPixel) {
   }
   for (std::size_t i = 0; i + 2 < indices_.size(); i += 3)
     painter.AddTriangle(first + indices_[i], first + indices_[i + 1], first + indices_[i + 2]);
+}
+
+// A picture from vector art is tinted without a new copy in a frame whose tint differs from the
+// last one (a hit fading, a flash): its colour multiplies the vertices, and an added colour is laid
+// over the picture's silhouette (one copy per picture, kept while used). A tint that holds still for
+// a few frames is baked into one cached copy, the cheaper draw off-screen.
+void SpriteRenderer::ArtTexture(Painter& painter, const Sprite& pic, TextureInfo& tex, Color& vertexColor,
+                                TextureInfo& overlay, Color& overlayColor) {
+  const Color mc = material_.color();
+  const Color multiply{color.r * mc.r, color.g * mc.g, color.b * mc.b, color.a * mc.a};
+  const Color ext = material_.extColor();
+  steadyFrames_ = multiply == lastMultiply_ && ext == lastExt_ ? steadyFrames_ + 1 : 0;
+  const bool steady = steadyFrames_ >= kSteadyFrames;
+  lastMultiply_ = multiply;
+  lastExt_ = ext;
+  const bool added = ext.r != 0 || ext.g != 0 || ext.b != 0;
+  if (!added && (multiply == Color::White() || !painter.software() || !steady)) {
+    tex = painter.TextureOf(pic);
+    vertexColor = multiply;
+  } else if (steady) {
+    tex = painter.TintedTextureOf(pic, multiply, ext);
+    vertexColor = Color::White();
+  } else {
+    // What is taken away darkens the vertices (exact on the brightest pixels), what is added is
+    // laid over the silhouette.
+    tex = painter.TextureOf(pic);
+    vertexColor = {multiply.r * (1 + std::min(0.f, ext.r)), multiply.g * (1 + std::min(0.f, ext.g)),
+                   multiply.b * (1 + std::min(0.f, ext.b)), multiply.a};
+    const float a = std::min(1.f, std::max({ext.r, ext.g, ext.b}));
+    if (a > 0) {
+      overlay = painter.TintedTextureOf(pic, {0, 0, 0, 1}, {1, 1, 1, 0});
+      overlayColor = {std::max(0.f, ext.r) / a, std::max(0.f, ext.g) / a, std::max(0.f, ext.b) / a, a * multiply.a};
+    }
+  }
 }
 
 }  // namespace hurtle

@@ -16,6 +16,7 @@ namespace hurtle {
 
 class Sprite;
 class SvgPicture;
+struct TextureInfo;
 
 enum class SpriteShape { Rectangle, Circle, Capsule, Polygon, Image };
 
@@ -43,8 +44,14 @@ class SpriteRenderer : public Renderable {
 
  private:
   void RebuildOutline(int segments, const Sprite* pic);
+  void Emit(Painter& painter, const Affine2& m, const TextureInfo& tex, Color vertexColor);
+  void ArtTexture(Painter& painter, const Sprite& pic, TextureInfo& tex, Color& vertexColor, TextureInfo& overlay,
+                  Color& overlayColor);
   Material material_;
   std::shared_ptr<const Sprite> artSprite_;  // `art` at the size last drawn
+  Color lastMultiply_ = Color::White(), lastExt_ = Color::Clear();  // the tint of the last draw
+  int steadyFrames_ = 0;  // draws since the tint last changed
+  static constexpr int kSteadyFrames = 10;
   std::vector<Vec2> outline_;
   std::vector<int> indices_;
   Vec2 boundsMin_, boundsMax_;

@@ -74,6 +74,33 @@ TEST(SvgPicture, RasterizedOncePerSizeNotPerFrame) {
   EXPECT_EQ(SvgPicture::RasterizedCount(), rasterized + 1);
 }
 
+// A hit tint fades over a second on every body part: drawing it must not make a copy per frame.
+TEST(SvgPicture, AFadingTintMakesNoTexturePerFrame) {
+  OffscreenHarness h;
+  auto* s = AddArt(h, {8, 4}, Halves());
+  s->SetExtColor({0.6f, 0.1f, 0, 0});
+  h.Frame();
+  h.Frame();  // the tint held still: one baked copy
+  const auto baked = h.renderer->painter().texturesMade();
+  ExpectRgb(h.At(80, 50), 255, 26, 0);
+  for (int i = 0; i < 30; ++i) {
+    const float k = 1.f - static_cast<float>(i) / 30.f;
+    // The game's hit tint: red that may be taken away, a touch of green added.
+    s->SetExtColor({(i % 2 ? -0.3f : 0.6f) * k, 0.1f * k, 0, 0});
+    s->color = {1, 1, 1, 0.9f + 0.1f * k};  // a flash fading out at the same time
+    h.Frame();
+  }
+  EXPECT_LE(h.renderer->painter().texturesMade(), baked + 2) << "at most the picture and its silhouette";
+  // Half way through a fade the tint shows where the picture is drawn, and nowhere else.
+  s->SetExtColor({0.3f, 0.05f, 0, 0});
+  s->color = Color::White();
+  h.Frame();
+  const Rgba tinted = h.At(80, 50);
+  EXPECT_EQ(tinted.r, 255);
+  EXPECT_GT(tinted.g, 0);
+  EXPECT_TRUE(h.IsBackground(120, 50)) << "the tint covers only the picture";
+}
+
 TEST(SvgPicture, SizesRoundUpToBoundedPowersOfTwo) {
   const std::pair<float, int> cases[] = {{0, SvgPicture::kMinSide}, {-5, SvgPicture::kMinSide}, {8, 8},   {9, 16},
                                          {80, 128},                  {128, 128},                   {129, 256},
