@@ -286,19 +286,14 @@ def wooden_post(w=1, h=2.5):
 
 
 def bumper(d=1.4):
-    """A pinball bumper: a steel ring around a domed blue cap with a star."""
+    """A pinball bumper: a dark ring with lights around a domed blue cap."""
     c = d * U / 2
     r = c - OUTLINE / 2
     body = shaded_circle(c, c, r, ("#2F3A8F", "#222B6B", "#10143A"), highlight=False)
     body.append('<circle cx="{c}" cy="{c}" r="{}" fill="none" stroke="{}" stroke-width="6" stroke-dasharray="10 8"/>'
                 .format(f(r * 0.86), "#FFE066", c=f(c)))
+    # The cap stays plain: the count of kicks left is written on it.
     body += shaded_circle(c, c, r * 0.68, ("#5B6CFF", "#4052D9", "#1A2170"))
-    pts = []
-    for i in range(10):
-        a = math.radians(i * 36 - 90)
-        rr = r * (0.34 if i % 2 == 0 else 0.15)
-        pts.append("{},{}".format(f(c + math.cos(a) * rr), f(c + math.sin(a) * rr)))
-    body.append('<polygon points="{}" fill="#FFFFFF" fill-opacity="0.9"/>'.format(" ".join(pts)))
     return svg("items/bumper", d, d, body)
 
 
