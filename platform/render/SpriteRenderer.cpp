@@ -47,8 +47,18 @@ void SpriteRenderer::Draw(Painter& painter, const Affine2& worldToPixel) {
   if (shape == SpriteShape::Image && !sprite && !art) return;
   const Affine2 m = worldToPixel * Affine2::Of(transform());
   if (art) {
+    // A polygon stretches its picture over the polygon's bounds, other shapes over their size.
+    Vec2 box = size;
+    if (shape == SpriteShape::Polygon && !points.empty()) {
+      Vec2 lo = points[0], hi = points[0];
+      for (Vec2 p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+      }
+      box = hi - lo;
+    }
     const float scale = m.Scale();
-    if (auto s = art->At(size.x * scale, size.y * scale)) artSprite_ = std::move(s);
+    if (auto s = art->At(box.x * scale, box.y * scale)) artSprite_ = std::move(s);
   }
   const Sprite* pic = art && artSprite_ ? artSprite_.get() : sprite.get();
   const float extentPx = std::max(std::fabs(size.x), std::fabs(size.y)) * 0.5f * m.Scale();

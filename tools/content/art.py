@@ -219,10 +219,35 @@ def wicker(w, h):
     return svg("vehicles/wicker", w, h, body)
 
 
+def tinted_polygon(points):
+    """A neutral polygon for a renderer whose colour gives its paint: lit at the top left, shaded
+    towards the bottom right, outlined. The picture covers the polygon's bounding box, as a
+    polygon renderer stretches its picture."""
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    x0, y0 = min(xs), max(ys)
+    w, h = max(xs) - x0, y0 - min(ys)
+    key = "shapes/poly_" + "_".join("{}x{}".format(f(p[0] * U), f(p[1] * U)) for p in points).replace("-", "m")
+    if key not in _written:
+        pts = " ".join("{},{}".format(f((p[0] - x0) * U), f((y0 - p[1]) * U)) for p in points)
+        base, shadow, ink = TINTED
+        body = ['<defs><linearGradient id="shade" x1="0" y1="0" x2="1" y2="1">'
+                '<stop offset="0.45" stop-color="{}"/><stop offset="0.55" stop-color="{}"/></linearGradient></defs>'.format(base, shadow),
+                '<polygon points="{}" fill="url(#shade)"/>'.format(pts),
+                # Centred on the edge and half cut away by the outline the renderer draws: twice as wide.
+                '<polygon points="{}" fill="none" {}/>'.format(pts, stroke(ink, OUTLINE * 2))]
+        svg(key, w, h, body)
+    return key
+
+
 def paint(renderer, kind=None):
     """Gives a plain renderer (rectangle, circle, capsule) its picture, keeping its box and colour.
     Circles of tyre colour become tyres. Returns the renderer."""
     shape = renderer.get("shape", "Rectangle")
+    if shape == "Polygon":
+        colour = renderer.get("color", "#FFFFFF")
+        if len(renderer.get("points", [])) >= 3 and (len(colour) == 7 or colour.upper().endswith("FF")):
+            renderer["art"] = tinted_polygon(renderer["points"])
+        return renderer
     if shape not in ("Rectangle", "Circle", "Capsule"):
         return renderer
     w, h = renderer.get("size", (1, 1))
