@@ -138,10 +138,13 @@ void SpriteRenderer::ArtTexture(Painter& painter, const Sprite& pic, TextureInfo
     tex = painter.TextureOf(pic);
     vertexColor = {multiply.r * (1 + std::min(0.f, ext.r)), multiply.g * (1 + std::min(0.f, ext.g)),
                    multiply.b * (1 + std::min(0.f, ext.b)), multiply.a};
-    const float a = std::min(1.f, std::max({ext.r, ext.g, ext.b}));
+    // Laid over at most half opaque, so the outline and the face still show through a full tint.
+    const float strength = std::max({ext.r, ext.g, ext.b});
+    const float a = std::min(kMaxOverlay, strength);
     if (a > 0) {
       overlay = painter.TintedTextureOf(pic, {0, 0, 0, 1}, {1, 1, 1, 0});
-      overlayColor = {std::max(0.f, ext.r) / a, std::max(0.f, ext.g) / a, std::max(0.f, ext.b) / a, a * multiply.a};
+      overlayColor = {std::max(0.f, ext.r) / strength, std::max(0.f, ext.g) / strength, std::max(0.f, ext.b) / strength,
+                      a * multiply.a};
     }
   }
 }

@@ -52,6 +52,7 @@ class SpriteRenderer : public Renderable {
   Color lastMultiply_ = Color::White(), lastExt_ = Color::Clear();  // the tint of the last draw
   int steadyFrames_ = 0;  // draws since the tint last changed
   static constexpr int kSteadyFrames = 10;
+  static constexpr float kMaxOverlay = 0.5f;
   std::vector<Vec2> outline_;
   std::vector<int> indices_;
   Vec2 boundsMin_, boundsMax_;

@@ -79,8 +79,7 @@ TEST(SvgPicture, AFadingTintMakesNoTexturePerFrame) {
   OffscreenHarness h;
   auto* s = AddArt(h, {8, 4}, Halves());
   s->SetExtColor({0.6f, 0.1f, 0, 0});
-  h.Frame();
-  h.Frame();  // the tint held still: one baked copy
+  for (int i = 0; i < 12; ++i) h.Frame();  // the tint held still: baked into one copy
   const auto baked = h.renderer->painter().texturesMade();
   ExpectRgb(h.At(80, 50), 255, 26, 0);
   for (int i = 0; i < 30; ++i) {
