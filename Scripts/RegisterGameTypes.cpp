@@ -20,6 +20,7 @@
 #include "Scripts/Sounds/AudioManager.h"
 #include "Scripts/Subjects/CameraFraming.h"
 #include "Scripts/Subjects/PartStatistic.h"
+#include "Scripts/Subjects/FaceExpression.h"
 #include "Scripts/Subjects/SpriteRef.h"
 #include "Scripts/Subjects/SubjectPusher.h"
 #include "Scripts/Subjects/SubjectSettings.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes(hurtle::TypeRegistry& r) {
   SubjectStatistic::Register(r);
   VehiclePartStatistic::Register(r);
   SpriteRef::Register(r);
+  FaceExpression::Register(r);
   CameraFraming::Register(r);
   VehicleData::Register(r);
   RagdollJointBlocker::Register(r);

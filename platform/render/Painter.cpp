@@ -150,7 +150,12 @@ TextureInfo Painter::TintedTextureOf(const Sprite& sprite, Color multiply, Color
   std::uint64_t key = Mix(sprite.uid(), 2);
   for (int v : m) key = Mix(key, static_cast<std::uint64_t>(v));
   for (int v : e) key = Mix(key, static_cast<std::uint64_t>(v + 256));
-  return Cached(key, [&]() -> SDL_Surface* {
+  // One reference captured, so the maker fits in std::function's own storage: a cache hit allocates nothing.
+  const struct { const Sprite& sprite; const int* m; const int* e; } t{sprite, m, e};
+  return Cached(key, [&t]() -> SDL_Surface* {
+    const Sprite& sprite = t.sprite;
+    const int* m = t.m;
+    const int* e = t.e;
     if (sprite.width() <= 0) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sprite.width(), sprite.height(), 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;

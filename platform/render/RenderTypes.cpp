@@ -9,6 +9,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/SvgPicture.h"
 #include "platform/render/Vignette.h"
 
 namespace hurtle {
@@ -57,6 +58,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
       .Field("cornerRadius", &SpriteRenderer::cornerRadius)
       .Field("points", &SpriteRenderer::points)
       .Field("sprite", &SpriteRenderer::sprite)
+      .Field("art", &SpriteRenderer::art)
       .Field("color", &SpriteRenderer::color)
       .Property("extColor", &SpriteRenderer::extColor, &SpriteRenderer::SetExtColor);
   r.Register<MeshRenderer>("MeshRenderer")

@@ -3,6 +3,8 @@
 /// circle, capsule, polygon), or a PNG sprite. With a sprite and a shape other than Image, the
 /// picture is stretched over the shape's bounding box. The final colour of each pixel is
 /// picture × color × material "_Color" + material "_ExtColor" (see Material).
+/// With an SVG picture (`art`), the picture is rasterized for the size it is drawn at and stands
+/// in for the sprite; each size is rasterized once (see SvgPicture).
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,8 @@
 namespace hurtle {
 
 class Sprite;
+class SvgPicture;
+struct TextureInfo;
 
 enum class SpriteShape { Rectangle, Circle, Capsule, Polygon, Image };
 
@@ -27,6 +31,7 @@ class SpriteRenderer : public Renderable {
   /// Polygon outline in local units, either winding; may be concave.
   std::vector<Vec2> points;
   std::shared_ptr<const Sprite> sprite;
+  std::shared_ptr<const SvgPicture> art;
   Color color = Color::White();
 
   /// This renderer's own material (each renderer has its own instance).
@@ -38,8 +43,16 @@ class SpriteRenderer : public Renderable {
   void Draw(Painter& painter, const Affine2& worldToPixel) override;
 
  private:
-  void RebuildOutline(int segments);
+  void RebuildOutline(int segments, const Sprite* pic);
+  void Emit(Painter& painter, const Affine2& m, const TextureInfo& tex, Color vertexColor);
+  void ArtTexture(Painter& painter, const Sprite& pic, TextureInfo& tex, Color& vertexColor, TextureInfo& overlay,
+                  Color& overlayColor);
   Material material_;
+  std::shared_ptr<const Sprite> artSprite_;  // `art` at the size last drawn
+  Color lastMultiply_ = Color::White(), lastExt_ = Color::Clear();  // the tint of the last draw
+  int steadyFrames_ = 0;  // draws since the tint last changed
+  static constexpr int kSteadyFrames = 10;
+  static constexpr float kMaxOverlay = 0.5f;
   std::vector<Vec2> outline_;
   std::vector<int> indices_;
   Vec2 boundsMin_, boundsMax_;

@@ -68,8 +68,12 @@ void ItemFixture::SetUp() {
   fs::path dir = fs::path(HURTLE_TEST_BINARY_DIR) / "assets" / name;
   fs::remove_all(dir);
   fs::create_directories(dir / "Resources");
-  // The real item templates, and nothing else of the game's data: no levels, no vehicles.
+  fs::create_directories(dir / "art");
+  // The real item templates and their pictures, and nothing else of the game's data: no levels,
+  // no vehicles.
   fs::copy(fs::path(HURTLE_SOURCE_DIR) / "assets/Resources/Items", dir / "Resources/Items", fs::copy_options::recursive);
+  for (const char* art : {"items", "shapes"})
+    fs::copy(fs::path(HURTLE_SOURCE_DIR) / "assets/art" / art, dir / "art" / art, fs::copy_options::recursive);
   assetsDir = dir.string();
   Paths::SetAssetsDir(assetsDir);
   Resources::ClearCache();

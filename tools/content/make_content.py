@@ -5,7 +5,10 @@ It writes nothing itself. The generators, one per kind of content:
 
     python3 tools/content/make_scene.py      # assets/scenes/Game.json
     python3 tools/content/make_levels.py     # assets/Resources/Levels
-    python3 tools/content/make_vehicles.py   # assets/Resources/Subjects
+    python3 tools/content/make_vehicles.py   # assets/Resources/Subjects, and the pictures they show
+    python3 tools/content/make_item_art.py   # assets/art/items (the item templates name them)
+
+The pictures (SVG under assets/art, in the style of assets/art/STYLE.md) are drawn by art.py.
 """
 
 import json

@@ -50,6 +50,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from make_content import ROOT, write  # noqa: E402  (the path above first)
+import art  # noqa: E402
 
 # ---------------------------------------------------------------- the figure, 00 Figure and 01 Cart
 
@@ -131,15 +132,23 @@ def build_figure(pose, pelvis, name="Ragdoll", with_tuner_limits=True, extra_par
         comps = [
             {"type": "RigidBody", "bodyType": "Kinematic", "mass": mass, "angularDrag": 0.5},
         ]
+        dressing = []
         if bone == "Head":
             comps.append({"type": "CircleCollider", "radius": r3(length / 2), "friction": 0.6, "bounciness": 0.1})
-            sprite = {"type": "SpriteRenderer", "shape": "Circle", "size": [length, length], "color": colour, "sortingOrder": order}
+            faces = {mood: art.head(length, mood) for mood in ("calm", "alarmed", "dazed")}
+            sprite = {"type": "SpriteRenderer", "shape": "Rectangle", "size": [length, length], "art": faces["calm"],
+                      "sortingOrder": order}
         else:
+            box = [width, r3(length + width * 0.5)]
             comps.append({"type": "CapsuleCollider", "size": [width, length + width * 0.5], "direction": "Vertical",
                           "friction": 0.6, "bounciness": 0.05})
-            sprite = {"type": "SpriteRenderer", "shape": "Capsule", "size": [width, length + width * 0.5], "color": colour,
+            sprite = {"type": "SpriteRenderer", "shape": "Rectangle", "size": box, "art": art.figure_part(bone, *box),
                       "sortingOrder": order}
+            dressing = figure_dressing(bone, length, order)
         comps.append(sprite)
+        if bone == "Head":
+            comps.append({"type": "FaceExpression", "_face": bone + ":SpriteRenderer", "_head": bone + ":RigidBody",
+                          "_calm": faces["calm"], "_alarmed": faces["alarmed"], "_dazed": faces["dazed"]})
         if parent is not None:
             lo, hi = LIMITS[bone]
             comps.append({"type": "HingeJoint", "connectedBody": parent + ":RigidBody", "anchor": [0, r3(-length / 2)],
@@ -153,8 +162,26 @@ def build_figure(pose, pelvis, name="Ragdoll", with_tuner_limits=True, extra_par
              "points": [[-0.05, -0.12], [0.04, -0.02], [-0.03, 0.02], [0.06, 0.13], [0.0, 0.03], [0.07, -0.01]]}]}
         children.append({"name": bone, "tag": "Ragdoll", "layer": "Ragdoll",
                          "position": [r3(centre[0]), r3(centre[1])], "angle": r3(angle),
-                         "components": comps, "children": [crack]})
+                         "components": comps, "children": [crack, *dressing]})
     return {"name": name, "children": children}
+
+
+HAND = 0.12
+SHOE = (0.27, 0.12)
+
+
+def figure_dressing(bone, length, order):
+    """Pictures that ride on a part beyond its collider: a hand at the wrist, a shoe at the ankle."""
+    back = bone.endswith("Back")
+    if bone.startswith("LowerArm"):
+        return [{"name": "Hand", "position": [0, r3(length / 2 + 0.02)], "components": [
+            {"type": "SpriteRenderer", "shape": "Rectangle", "size": [HAND, HAND], "art": art.hand(HAND, back),
+             "sortingOrder": order + 1}]}]
+    if bone.startswith("LowerLeg"):
+        return [{"name": "Shoe", "position": [-0.06, r3(length / 2 + 0.01)], "components": [
+            {"type": "SpriteRenderer", "shape": "Rectangle", "size": list(SHOE), "art": art.shoe(*SHOE, back),
+             "sortingOrder": order + 1}]}]
+    return []
 
 
 def fix_paths(figure):
@@ -168,6 +195,9 @@ def fix_paths(figure):
                 c["objFracture"] = "Ragdoll/" + c["objFracture"]
             if c["type"] == "PartStatistic":
                 c["_textCoinsContainer"] = "CoinLabels/" + part["name"]
+            if c["type"] == "FaceExpression":
+                c["_face"] = "Ragdoll/" + c["_face"]
+                c["_head"] = "Ragdoll/" + c["_head"]
     return figure
 
 
@@ -357,7 +387,7 @@ def write_catalogue(first, last, files):
     for n in range(first, last + 1):
         shutil.rmtree(os.path.join(ROOT, "Subjects", "%02d" % n), ignore_errors=True)
     for path, data in files:
-        write(path, data)
+        write(path, art.paint_tree(data))
 
 
 def no_push():
@@ -962,9 +992,8 @@ def balloon():
          "sizeOverLifetime": [[0, 1], [1, 0.3]], "maxParticles": 40, "sortingOrder": 6}]}
     # Gores that stay inside the envelope's outline: the outer ones shorter. The whole envelope is
     # the "Stick" of a DynamiteBlast: when the ropes go it bursts, flashes and is gone.
-    gores = [deco("Gore%d" % i, (x, 0), "Capsule", (w, h), c, 4)
-             for i, (x, w, h, c) in enumerate(((-0.85, 0.42, 2.0, RED), (0, 0.6, 3.0, CREAM), (0.85, 0.42, 2.0, RED)))]
-    cloth = [deco("Cloth", (0, 0), "Circle", (2.9, 3.1), GOLD, 3), *gores,
+    # The envelope's picture draws its gores, crown and mouth over the collider's circle.
+    cloth = [deco("Cloth", (0, 0), "Rectangle", (2.9, 3.1), "#FFFFFF", 3, art=art.balloon_envelope(2.9, 3.1)),
              deco("Skirt", (0, -1.5), "Rectangle", (0.9, 0.4), RED_DARK, 5, cornerRadius=0.05),
              deco("RopeBack", (-0.55, -2.5), "Rectangle", (0.04, 2.1), "#5B3A1E", 5, angle=-3),
              deco("RopeFront", (0.55, -2.5), "Rectangle", (0.04, 2.1), "#5B3A1E", 5, angle=3)]
@@ -994,9 +1023,8 @@ def balloon():
         {"type": "BoxCollider", "size": [1.3, 0.2], "friction": 0.9},
         sprite("Rectangle", (1.3, 0.2), WICKER, 19, cornerRadius=0.05),
         sounds(BALLOON_HIT, BALLOON_BREAK),
-    ], tag="DeviceFlying", children=[deco("Front", (0, 0.35), "Rectangle", (1.3, 0.6), WICKER, 30, cornerRadius=0.08),
-                 deco("Rim", (0, 0.66), "Capsule", (1.4, 0.12), "#8A5528", 31),
-                 deco("Weave", (0, 0.35), "Rectangle", (1.3, 0.06), "#8A5528", 31)])
+    ], tag="DeviceFlying", children=[deco("Front", (0, 0.35), "Rectangle", (1.3, 0.6), "#FFFFFF", 30, art=art.wicker(1.3, 0.6)),
+                 deco("Rim", (0, 0.66), "Capsule", (1.4, 0.12), "#8A5528", 31)])
     return {"name": "Balloon", "components": [{"type": "JointBreaker"}], "children": [envelope, basket]}
 
 

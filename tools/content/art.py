@@ -1,0 +1,440 @@
+#!/usr/bin/env python3
+"""The game's vector pictures, drawn as SVG in the style of assets/art/STYLE.md, and written under
+assets/art/. The generators that place a picture call these functions, so a picture and the
+template that shows it always agree on its size.
+
+A picture is drawn in its own box in world units × 100 (a part 0.4 wide is 40 user units), so the
+outline has the same width on every part: OUTLINE user units (0.03 world units). The box of a
+picture is the box of the renderer that shows it, centred on the renderer's object; SVG's y runs
+down, so the top of a picture is the renderer's local +y.
+
+    python3 tools/content/art.py     # rewrites the figure's and the items' pictures
+"""
+
+import os
+
+ART = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art"))
+
+U = 100          # user units per world unit
+OUTLINE = 3      # user units
+INK = "#2A2230"
+
+# The palette (STYLE.md): base, shadow, outline.
+SKIN = ("#F2C9A0", "#D9A477", "#6B4330")
+SHIRT = ("#E8503A", "#B8362A", "#5A1C16")
+SHIRT_BACK = ("#C2412F", "#9A2C22", "#4A1712")
+TROUSERS = ("#3D5A99", "#2C4275", "#18233F")
+TROUSERS_BACK = ("#31497D", "#22335C", "#131C33")
+SHOES = ("#4A3A33", "#33261F", "#1C1410")
+HAIR = ("#5B3A22", "#402614", "#24140A")
+WOOD = ("#C98A4B", "#9C6430", "#4A2C12")
+STONE = ("#9A9AA3", "#73737E", "#34343C")
+METAL = ("#C7CED6", "#8E98A4", "#333A44")
+RUBBER = ("#3A3A40", "#26262B", "#141418")
+GOLD = ("#FFD23F", "#E0A81E", "#7A5300")
+SPRING = ("#4CC27A", "#2F9457", "#14482A")
+BOMB = ("#2E2E36", "#1E1E24", "#101014")
+# A neutral picture tinted by the renderer's colour: white base, grey shadow, dark outline.
+TINTED = ("#FFFFFF", "#C4C4C4", "#3A3A3A")
+
+_written = set()
+
+
+def f(v):
+    """A number as SVG writes it."""
+    return ("%.2f" % v).rstrip("0").rstrip(".")
+
+
+def svg(name, w, h, body):
+    """Writes assets/art/NAME.svg, a picture of w × h world units; returns NAME."""
+    full = os.path.join(ART, name + ".svg")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    text = ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" width="{w}" height="{h}">\n{body}</svg>\n'
+            .format(w=f(w * U), h=f(h * U), body="".join("  " + line + "\n" for line in body)))
+    with open(full, "w", encoding="utf-8") as out:
+        out.write(text)
+    _written.add(name)
+    return name
+
+
+def stroke(colour, width=OUTLINE):
+    return 'stroke="{}" stroke-width="{}" stroke-linejoin="round" stroke-linecap="round"'.format(colour, f(width))
+
+
+def shaded_rrect(x, y, w, h, r, tones, shadow_side="right", band=0.34):
+    """A rounded rectangle: base, a shadow band on one side, the outline on top."""
+    base, shadow, ink = tones
+    r = min(r, w / 2, h / 2)
+    out = ['<rect x="{}" y="{}" width="{}" height="{}" rx="{}" fill="{}"/>'.format(f(x), f(y), f(w), f(h), f(r), shadow)]
+    if shadow_side == "right":
+        bx, by, bw, bh = x, y, w * (1 - band), h
+    elif shadow_side == "left":
+        bx, by, bw, bh = x + w * band, y, w * (1 - band), h
+    else:  # bottom
+        bx, by, bw, bh = x, y, w, h * (1 - band)
+    out.append('<rect x="{}" y="{}" width="{}" height="{}" rx="{}" fill="{}"/>'.format(
+        f(bx), f(by), f(bw), f(bh), f(min(r, bw / 2, bh / 2)), base))
+    out.append('<rect x="{}" y="{}" width="{}" height="{}" rx="{}" fill="none" {}/>'.format(
+        f(x), f(y), f(w), f(h), f(r), stroke(ink)))
+    return out
+
+
+def shaded_circle(cx, cy, r, tones, highlight=True):
+    """A disc lit from the top left: shadow disc, base disc pushed to the top left, outline."""
+    base, shadow, ink = tones
+    out = ['<circle cx="{}" cy="{}" r="{}" fill="{}"/>'.format(f(cx), f(cy), f(r), shadow),
+           '<circle cx="{}" cy="{}" r="{}" fill="{}"/>'.format(f(cx - r * 0.14), f(cy - r * 0.14), f(r * 0.84), base)]
+    if highlight:
+        out.append('<ellipse cx="{}" cy="{}" rx="{}" ry="{}" fill="#FFFFFF" fill-opacity="0.45" transform="rotate(-40 {} {})"/>'
+                   .format(f(cx - r * 0.42), f(cy - r * 0.42), f(r * 0.26), f(r * 0.14), f(cx - r * 0.42), f(cy - r * 0.42)))
+    out.append('<circle cx="{}" cy="{}" r="{}" fill="none" {}/>'.format(f(cx), f(cy), f(r), stroke(ink)))
+    return out
+
+
+def inset(w, h):
+    """The box of a shape whose outline is centred on its edge and must stay inside the picture."""
+    s = OUTLINE / 2
+    return s, s, w * U - OUTLINE, h * U - OUTLINE
+
+
+# ---------------------------------------------------------------- shapes tinted by their renderer
+
+def tinted_panel(w, h, r=0.0):
+    """A neutral rounded panel of w × h world units (corner radius r), for a renderer whose colour
+    gives its paint: the picture adds the outline and the shadow band."""
+    key = "shapes/panel_{}x{}_{}".format(f(w * U), f(h * U), f(r * U))
+    if key not in _written:
+        x, y, ww, hh = inset(w, h)
+        band = "bottom" if w > h * 1.6 else "right"
+        body = shaded_rrect(x, y, ww, hh, max(r * U, 2), TINTED, band, 0.3)
+        if min(w, h) >= 0.2:
+            body.append('<rect x="{}" y="{}" width="{}" height="{}" rx="{}" fill="#FFFFFF" fill-opacity="0.35"/>'.format(
+                f(x + OUTLINE * 1.5), f(y + OUTLINE * 1.5), f(ww * 0.35), f(min(hh * 0.18, 6)), f(2)))
+        svg(key, w, h, body)
+    return key
+
+
+def tinted_disc(d):
+    key = "shapes/disc_{}".format(f(d * U))
+    if key not in _written:
+        r = (d * U - OUTLINE) / 2
+        svg(key, d, d, shaded_circle(d * U / 2, d * U / 2, r, TINTED))
+    return key
+
+
+def tinted_capsule(w, h):
+    key = "shapes/capsule_{}x{}".format(f(w * U), f(h * U))
+    if key not in _written:
+        x, y, ww, hh = inset(w, h)
+        svg(key, w, h, shaded_rrect(x, y, ww, hh, min(ww, hh) / 2, TINTED, "right" if h >= w else "bottom"))
+    return key
+
+
+def tyre(d):
+    """A tyre: black rubber, a steel rim, a hub and five spokes, so a turning wheel reads as turning."""
+    key = "vehicles/tyre_{}".format(f(d * U))
+    if key not in _written:
+        c = d * U / 2
+        r = c - OUTLINE / 2
+        body = ['<circle cx="{c}" cy="{c}" r="{r}" fill="{}" {}/>'.format(RUBBER[0], stroke(RUBBER[2]), c=f(c), r=f(r))]
+        body.append('<circle cx="{c}" cy="{c}" r="{r}" fill="none" stroke="{}" stroke-width="{w}" stroke-dasharray="{da}"/>'
+                    .format(RUBBER[1], c=f(c), r=f(r * 0.86), w=f(r * 0.12), da=f(r * 0.3)))
+        body += shaded_circle(c, c, r * 0.58, METAL, highlight=False)
+        for i in range(5):
+            body.append('<line x1="{c}" y1="{c}" x2="{c}" y2="{y}" {} transform="rotate({a} {c} {c})"/>'
+                        .format(stroke(METAL[2], r * 0.1), c=f(c), y=f(c - r * 0.5), a=i * 72))
+        body.append('<circle cx="{c}" cy="{c}" r="{r}" fill="{}" {}/>'.format(METAL[1], stroke(METAL[2], OUTLINE * 0.8),
+                                                                               c=f(c), r=f(r * 0.16)))
+        svg(key, d, d, body)
+    return key
+
+
+def bolt(d=0.12):
+    """A bolt head: where a vehicle's breakable joint holds two parts together."""
+    key = "vehicles/bolt"
+    if key not in _written:
+        c = d * U / 2
+        body = shaded_circle(c, c, c - OUTLINE / 2, METAL, highlight=False)
+        body.append('<path d="M{} {} L{} {} M{} {} L{} {}" {}/>'.format(
+            f(c - c * 0.45), f(c), f(c + c * 0.45), f(c), f(c), f(c - c * 0.45), f(c), f(c + c * 0.45), stroke(METAL[2], 2)))
+        svg(key, d, d, body)
+    return key
+
+
+BOLT = 0.12
+
+
+def balloon_envelope(w, h, colours=("#D9453B", "#F4E9D0"), crown="#FFD84A"):
+    """A hot-air balloon's envelope, w × h: a rounded top narrowing to the mouth, gores of two
+    colours curving with the cloth, a crown band, the shadow on the right and a sheen at the top left."""
+    W, H = w * U, h * U
+    s = OUTLINE / 2
+    cx = W / 2
+    mouth = W * 0.17
+    outline = ("M{l} {m} C{l} {t0} {l2} {s} {cx} {s} C{r2} {s} {r} {t0} {r} {m} "
+               "C{r} {b1} {mr} {b2} {mr} {bot} L{ml} {bot} C{ml} {b2} {l} {b1} {l} {m} Z").format(
+        l=f(s), r=f(W - s), m=f(H * 0.45), t0=f(H * 0.12), l2=f(W * 0.2), r2=f(W * 0.8), s=f(s), cx=f(cx),
+        b1=f(H * 0.7), b2=f(H * 0.86), mr=f(cx + mouth), ml=f(cx - mouth), bot=f(H - s))
+    body = ['<path d="{}" fill="{}"/>'.format(outline, colours[1])]
+    # Gores: lens shapes from the crown to the mouth, every other one coloured.
+    n = 6
+    for i in range(n):
+        if i % 2:
+            continue
+        a, b = -1 + 2 * i / n, -1 + 2 * (i + 1) / n
+        def x_at(k, t):  # k in [-1, 1] across, t the height fraction of the widest part
+            return cx + k * (W / 2 - s) * t
+        d = "M{} {} C{} {} {} {} {} {} L{} {} C{} {} {} {} {} {} Z".format(
+            f(cx), f(s + 2),
+            f(x_at(a, 1.05)), f(H * 0.12), f(x_at(a, 1.02)), f(H * 0.62), f(cx + a * mouth), f(H - s - 2),
+            f(cx + b * mouth), f(H - s - 2),
+            f(x_at(b, 1.02)), f(H * 0.62), f(x_at(b, 1.05)), f(H * 0.12), f(cx), f(s + 2))
+        body.append('<path d="{}" fill="{}"/>'.format(d, colours[0]))
+    # Shadow on the right, sheen on the top left.
+    body.append('<path d="M{} {} C{} {} {} {} {} {} C{} {} {} {} {} {} Z" fill="#000000" fill-opacity="0.16"/>'.format(
+        f(W * 0.72), f(H * 0.08), f(W * 0.98), f(H * 0.3), f(W * 0.9), f(H * 0.75), f(cx + mouth), f(H - s),
+        f(W * 0.82), f(H * 0.7), f(W * 0.86), f(H * 0.3), f(W * 0.72), f(H * 0.08)))
+    body.append('<ellipse cx="{}" cy="{}" rx="{}" ry="{}" fill="#FFFFFF" fill-opacity="0.35" transform="rotate(-35 {} {})"/>'.format(
+        f(W * 0.3), f(H * 0.2), f(W * 0.12), f(H * 0.05), f(W * 0.3), f(H * 0.2)))
+    body.append('<rect x="{}" y="{}" width="{}" height="{}" fill="{}" {}/>'.format(
+        f(cx - W * 0.42), f(H * 0.33), f(W * 0.84), f(H * 0.035), crown, stroke("#7A5300", 2)))
+    body.append('<path d="{}" fill="none" {}/>'.format(outline, stroke("#4A1712")))
+    return svg("vehicles/balloon_envelope", w, h, body)
+
+
+def wicker(w, h):
+    """A wicker basket: woven strips in two tones of straw under a rolled rim."""
+    tones = ("#C9955A", "#A8753E", "#4A2C12")
+    x, y, ww, hh = inset(w, h)
+    body = shaded_rrect(x, y, ww, hh, 6, tones, "right", 0.25)
+    rows, cols = 4, 9
+    for r in range(rows):
+        for c in range(cols):
+            if (r + c) % 2:
+                body.append('<rect x="{}" y="{}" width="{}" height="{}" rx="2" fill="{}"/>'.format(
+                    f(x + 2 + c * (ww - 4) / cols), f(y + 2 + r * (hh - 4) / rows), f((ww - 4) / cols - 1.5),
+                    f((hh - 4) / rows - 1.5), tones[1]))
+    body.append('<rect x="{}" y="{}" width="{}" height="{}" rx="6" fill="none" {}/>'.format(f(x), f(y), f(ww), f(hh),
+                                                                                         stroke(tones[2])))
+    return svg("vehicles/wicker", w, h, body)
+
+
+def tinted_polygon(points):
+    """A neutral polygon for a renderer whose colour gives its paint: lit at the top left, shaded
+    towards the bottom right, outlined. The picture covers the polygon's bounding box, as a
+    polygon renderer stretches its picture."""
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    x0, y0 = min(xs), max(ys)
+    w, h = max(xs) - x0, y0 - min(ys)
+    key = "shapes/poly_" + "_".join("{}x{}".format(f(p[0] * U), f(p[1] * U)) for p in points).replace("-", "m")
+    if key not in _written:
+        pts = " ".join("{},{}".format(f((p[0] - x0) * U), f((y0 - p[1]) * U)) for p in points)
+        base, shadow, ink = TINTED
+        body = ['<defs><linearGradient id="shade" x1="0" y1="0" x2="1" y2="1">'
+                '<stop offset="0.45" stop-color="{}"/><stop offset="0.55" stop-color="{}"/></linearGradient></defs>'.format(base, shadow),
+                '<polygon points="{}" fill="url(#shade)"/>'.format(pts),
+                # Centred on the edge and half cut away by the outline the renderer draws: twice as wide.
+                '<polygon points="{}" fill="none" {}/>'.format(pts, stroke(ink, OUTLINE * 2))]
+        svg(key, w, h, body)
+    return key
+
+
+def paint(renderer, kind=None):
+    """Gives a plain renderer (rectangle, circle, capsule) its picture, keeping its box and colour.
+    Circles of tyre colour become tyres. Returns the renderer."""
+    shape = renderer.get("shape", "Rectangle")
+    if shape == "Polygon":
+        colour = renderer.get("color", "#FFFFFF")
+        if len(renderer.get("points", [])) >= 3 and (len(colour) == 7 or colour.upper().endswith("FF")):
+            renderer["art"] = tinted_polygon(renderer["points"])
+        return renderer
+    if shape not in ("Rectangle", "Circle", "Capsule"):
+        return renderer
+    w, h = renderer.get("size", (1, 1))
+    if kind == "tyre" or (shape == "Circle" and kind is None and renderer.get("color", "").upper() in TYRE_COLOURS):
+        renderer["art"] = tyre(w)
+        renderer["color"] = "#FFFFFF"
+        renderer["size"] = [w, w]
+    elif shape == "Circle":
+        renderer["art"] = tinted_disc(w)
+        renderer["size"] = [w, w]
+    elif shape == "Capsule":
+        renderer["art"] = tinted_capsule(w, h)
+    elif shape == "Rectangle":
+        renderer["art"] = tinted_panel(w, h, renderer.pop("cornerRadius", 0))
+    else:
+        return renderer
+    renderer["shape"] = "Rectangle"
+    return renderer
+
+
+TYRE_COLOURS = {"#2D2D2D", "#222222", "#2A2A2A", "#333333", "#262626", "#1E1E1E"}
+
+
+# Effects that flash, glow or see through keep their plain shapes.
+UNPAINTED = {"Flash", "Spark", "Beam", "Dome", "Fire", "Glow"}
+# Decorations a tyre picture already draws.
+TYRE_DECOR = {"Rim", "Spoke", "Hub"}
+
+
+def paint_tree(obj):
+    """Paints every plain renderer of a template and its children (see paint); a wheel that
+    becomes a tyre loses the rim and spoke decorations its picture now draws."""
+    tyre_made = False
+    if obj.get("name") not in UNPAINTED:
+        for c in obj.get("components", []):
+            if c.get("type") == "SpriteRenderer" and "sprite" not in c and "art" not in c:
+                paint(c)
+                tyre_made = tyre_made or c.get("art", "").startswith("vehicles/tyre")
+    order = max([c.get("sortingOrder", 0) for c in obj.get("components", []) if c.get("type") == "SpriteRenderer"] or [None],
+                key=lambda o: -1e9 if o is None else o)
+    if order is not None and not tyre_made:
+        # A breakable joint shows as a bolt at its anchor, above the part it holds.
+        for c in obj.get("components", []):
+            if c.get("type") in ("HingeJoint", "FixedJoint") and "breakForce" in c:
+                obj.setdefault("children", []).append({"name": "Bolt", "position": list(c.get("anchor", [0, 0])),
+                    "components": [{"type": "SpriteRenderer", "shape": "Rectangle", "size": [BOLT, BOLT],
+                                    "art": bolt(BOLT), "sortingOrder": order + 1}]})
+    if tyre_made:
+        obj["children"] = [ch for ch in obj.get("children", []) if not (
+            ch.get("name") in TYRE_DECOR and all(c["type"] == "SpriteRenderer" for c in ch.get("components", [])))]
+        if not obj["children"]:
+            del obj["children"]
+    for child in obj.get("children", []):
+        paint_tree(child)
+    return obj
+
+
+# ---------------------------------------------------------------- the figure
+
+def figure_part(bone, w, h):
+    """The picture of one body part, w × h world units (its capsule's box). Local +y (the top of
+    the picture) is the far end of the bone: the neck, the elbow, the wrist, the knee, the ankle."""
+    back = bone.endswith("Back")
+    x, y, ww, hh = inset(w, h)
+    name = "figure/" + "".join("_" + ch.lower() if ch.isupper() else ch for ch in bone).lstrip("_")
+    if bone == "UpperTorso":
+        body = shaded_rrect(x, y, ww, hh, ww * 0.42, SHIRT, "right")
+        cx = w * U / 2
+        body.append('<path d="M{} {} L{} {} L{} {} Z" fill="{}" {}/>'.format(
+            f(cx - 9), f(y + 1), f(cx + 9), f(y + 1), f(cx), f(y + 13), SKIN[0], stroke(SKIN[2], 2)))
+        body.append('<path d="M{} {} L{} {} L{} {} M{} {} L{} {} L{} {}" fill="none" {}/>'.format(
+            f(cx - 12), f(y + 2), f(cx - 1), f(y + 14), f(cx - 9), f(y + 16),
+            f(cx + 12), f(y + 2), f(cx + 1), f(y + 14), f(cx + 9), f(y + 16), stroke("#FFF4E8", 3)))
+        for i in range(3):
+            body.append('<circle cx="{}" cy="{}" r="1.8" fill="{}"/>'.format(f(cx), f(y + 26 + i * 12), SHIRT[2]))
+        body.append('<rect x="{}" y="{}" width="{}" height="8" rx="3" fill="{}" fill-opacity="0.35"/>'.format(
+            f(x + 5), f(y + 18), f(ww * 0.2), "#FFFFFF"))
+    elif bone == "LowerTorso":
+        body = shaded_rrect(x, y, ww, hh, ww * 0.4, TROUSERS, "right")
+        body.append('<rect x="{}" y="{}" width="{}" height="8" fill="{}" {}/>'.format(
+            f(x + 1), f(y + 6), f(ww - 2), SHOES[0], stroke(SHOES[2], 2)))
+        body.append('<rect x="{}" y="{}" width="8" height="8" rx="1.5" fill="{}" {}/>'.format(
+            f(w * U / 2 - 4), f(y + 6), GOLD[0], stroke(GOLD[2], 2)))
+        body.append('<line x1="{c}" y1="{}" x2="{c}" y2="{}" {}/>'.format(f(y + 16), f(y + hh * 0.62), stroke(TROUSERS[2], 2),
+                                                                         c=f(w * U / 2)))
+    elif bone.startswith("UpperArm"):
+        tones = SHIRT_BACK if back else SHIRT
+        body = shaded_rrect(x, y, ww, hh, ww / 2, tones, "left")
+        body.append('<line x1="{}" y1="{}" x2="{}" y2="{}" {}/>'.format(f(x + 3), f(y + 7), f(x + ww - 3), f(y + 7),
+                                                                      stroke(tones[2], 2)))
+    elif bone.startswith("LowerArm"):
+        body = shaded_rrect(x, y, ww, hh, ww / 2, SKIN, "left")
+        body += ['<rect x="{}" y="{}" width="{}" height="{}" rx="{}" fill="{}" {}/>'.format(
+            f(x), f(y + hh * 0.62), f(ww), f(hh * 0.38), f(ww / 2), (SHIRT_BACK if back else SHIRT)[0],
+            stroke((SHIRT_BACK if back else SHIRT)[2]))]
+    elif bone.startswith("UpperLeg"):
+        body = shaded_rrect(x, y, ww, hh, ww / 2, TROUSERS_BACK if back else TROUSERS, "left")
+    elif bone.startswith("LowerLeg"):
+        tones = TROUSERS_BACK if back else TROUSERS
+        body = shaded_rrect(x, y, ww, hh, ww / 2, tones, "left")
+        body.append('<rect x="{}" y="{}" width="{}" height="6" rx="3" fill="{}" {}/>'.format(
+            f(x), f(y + 6), f(ww), tones[1], stroke(tones[2], 2)))
+    else:
+        raise ValueError(bone)
+    return svg(name, w, h, body)
+
+
+def hand(d, back=False):
+    """A fist seen from the side, thumb forward."""
+    c = d * U / 2
+    r = c - OUTLINE / 2
+    tones = SKIN if not back else ("#DDB48C", "#C48F63", SKIN[2])
+    body = shaded_circle(c, c, r, tones, highlight=False)
+    body.append('<path d="M{} {} q{} {} {} {}" fill="none" {}/>'.format(f(c - r * 0.5), f(c - r * 0.1), f(-r * 0.3),
+                                                                         f(r * 0.4), f(r * 0.2), f(r * 0.7),
+                                                                         stroke(SKIN[2], 1.6)))
+    return svg("figure/hand" + ("_back" if back else ""), d, d, body)
+
+
+def shoe(w, h, back=False):
+    """A trainer, w long and h high: the sole along the top of the picture (the far side of the
+    ankle), the toe to the left (the figure's front when the leg hangs down)."""
+    tones = SHOES if not back else ("#3C2F29", "#2A1F19", SHOES[2])
+    W, H = w * U, h * U
+    s = OUTLINE / 2
+    body = ['<path d="M{x0} {y0} L{x1} {y0} L{x1} {y2} Q{x1} {y3} {x4} {y3} L{x5} {y3} Q{x0} {y3} {x0} {y6} Z" fill="{}" {}/>'
+            .format(tones[0], stroke(tones[2]), x0=f(s), y0=f(s + 5), x1=f(W - s), y2=f(H * 0.7), y3=f(H - s),
+                    x4=f(W * 0.62), x5=f(W * 0.3), y6=f(H * 0.45))]
+    body.append('<path d="M{} {} L{} {} L{} {} Q{} {} {} {} Z" fill="{}"/>'.format(
+        f(W * 0.5), f(s + 5), f(W - s - 1), f(s + 5), f(W - s - 1), f(H * 0.65), f(W - s - 2), f(H - s - 2),
+        f(W * 0.5), f(H - s - 2), tones[1]))
+    body.append('<rect x="{}" y="{}" width="{}" height="6" rx="2.5" fill="#F4EFE6" {}/>'.format(
+        f(s), f(s), f(W - OUTLINE), stroke(tones[2], 2)))
+    body.append('<line x1="{}" y1="{}" x2="{}" y2="{}" {}/>'.format(f(W * 0.3), f(H * 0.55), f(W * 0.55), f(H * 0.45),
+                                                                  stroke("#F4EFE6", 2)))
+    return svg("figure/shoe" + ("_back" if back else ""), w, h, body)
+
+
+def head(d, mood):
+    """The head facing +x (right): hair at the back and top, an ear, and a face by `mood`:
+    calm (waiting), alarmed (in flight) or dazed (at rest after a push)."""
+    c = d * U / 2
+    r = c - OUTLINE / 2
+    body = shaded_circle(c, c, r, SKIN, highlight=False)
+    # Hair: a cap over the back and the top.
+    body.append('<path d="M{} {} A{r} {r} 0 0 1 {} {} Q{} {} {} {} Q{} {} {} {} Z" fill="{}" {}/>'.format(
+        f(c - r * 0.98), f(c + r * 0.1), f(c + r * 0.75), f(c - r * 0.66), f(c + r * 0.2), f(c - r * 0.45),
+        f(c - r * 0.05), f(c - r * 0.55), f(c - r * 0.35), f(c - r * 0.2), f(c - r * 0.55), f(c + r * 0.2),
+        HAIR[0], stroke(HAIR[2], 2.4), r=f(r)))
+    # Ear.
+    body.append('<ellipse cx="{}" cy="{}" rx="{}" ry="{}" fill="{}" {}/>'.format(
+        f(c - r * 0.12), f(c + r * 0.12), f(r * 0.15), f(r * 0.22), SKIN[1], stroke(SKIN[2], 2)))
+    ex1, ex2, ey = c + r * 0.3, c + r * 0.72, c - r * 0.05
+    if mood == "calm":
+        for ex in (ex1, ex2):
+            body.append('<ellipse cx="{}" cy="{}" rx="{}" ry="{}" fill="#FFFFFF" {}/>'.format(
+                f(ex), f(ey), f(r * 0.16), f(r * 0.2), stroke(INK, 1.6)))
+            body.append('<circle cx="{}" cy="{}" r="{}" fill="{}"/>'.format(f(ex + r * 0.06), f(ey + r * 0.03), f(r * 0.09), INK))
+        body.append('<path d="M{} {} Q{} {} {} {}" fill="none" {}/>'.format(
+            f(c + r * 0.32), f(c + r * 0.42), f(c + r * 0.55), f(c + r * 0.62), f(c + r * 0.8), f(c + r * 0.38),
+            stroke(SKIN[2], 2.2)))
+    elif mood == "alarmed":
+        for ex in (ex1, ex2):
+            body.append('<circle cx="{}" cy="{}" r="{}" fill="#FFFFFF" {}/>'.format(f(ex), f(ey - r * 0.04), f(r * 0.23),
+                                                                                  stroke(INK, 1.6)))
+            body.append('<circle cx="{}" cy="{}" r="{}" fill="{}"/>'.format(f(ex + r * 0.05), f(ey - r * 0.04), f(r * 0.07), INK))
+            body.append('<path d="M{} {} L{} {}" {}/>'.format(f(ex - r * 0.18), f(ey - r * 0.36), f(ex + r * 0.14),
+                                                            f(ey - r * 0.44), stroke(HAIR[2], 2)))
+        body.append('<ellipse cx="{}" cy="{}" rx="{}" ry="{}" fill="#7A2A2A" {}/>'.format(
+            f(c + r * 0.6), f(c + r * 0.5), f(r * 0.14), f(r * 0.2), stroke(SKIN[2], 2)))
+    elif mood == "dazed":
+        for ex in (ex1, ex2):
+            k = r * 0.13
+            body.append('<path d="M{} {} L{} {} M{} {} L{} {}" {}/>'.format(
+                f(ex - k), f(ey - k), f(ex + k), f(ey + k), f(ex - k), f(ey + k), f(ex + k), f(ey - k), stroke(INK, 2.2)))
+        body.append('<path d="M{} {} q{} {} {} 0 q{} {} {} 0" fill="none" {}/>'.format(
+            f(c + r * 0.3), f(c + r * 0.48), f(r * 0.13), f(-r * 0.12), f(r * 0.26), f(r * 0.13), f(r * 0.12),
+            f(r * 0.26), stroke(SKIN[2], 2.2)))
+        # Stars circling the top of the head.
+        for sx, sy in ((c - r * 0.5, c - r * 0.78), (c + r * 0.45, c - r * 0.85)):
+            k = r * 0.16
+            body.append('<path d="M{} {} L{} {} M{} {} L{} {}" {}/>'.format(
+                f(sx - k), f(sy), f(sx + k), f(sy), f(sx), f(sy - k), f(sx), f(sy + k), stroke("#FFE066", 2.4)))
+    else:
+        raise ValueError(mood)
+    return svg("figure/head_" + mood, d, d, body)
+
+
+if __name__ == "__main__":
+    print("art.py draws the pictures the generators place; run make_vehicles.py")
