@@ -184,7 +184,7 @@ def subject(name, vehicle_name, pose_name, position_type, control, figure, extra
             root_extra=()):
     pusher_fields = {"type": "SubjectPusher", "ragdoll": "Ragdoll", "_headTransform": "Ragdoll/Head",
                      "_partsForPushing": ["Ragdoll/UpperTorso:RigidBody", "Ragdoll/LowerTorso:RigidBody"],
-                     "_forceMultiplier": 3400}
+                     "_forceMultiplier": 2600}
     pusher_fields.update(pusher or {})
     return {
         "name": name,
@@ -552,7 +552,7 @@ def slingshot_subject():
             {"type": "LineRenderer", "useWorldSpace": True, "startWidth": 1, "endWidth": 0.1, "sortingOrder": 70},
             {"type": "Animator", "graph": "SlingshotHint"},
             {"type": "BowShooter", "_rigidbodyToShoot": "Pouch:RigidBody", "_textTake": "Hint/Text",
-             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 45, "_shotSound": "bow_01"},
+             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 60, "_shotSound": "bow_01"},
         ])
     return with_vehicle(data, "Pouch")
 
@@ -625,8 +625,8 @@ def dynamite_subject(pose_name, pose, pelvis):
     figure = figure_with(pose, pelvis, {"LowerTorso": [holder("Crate:RigidBody", break_force=1200)]})
     return tap_subject("Dynamite", "Dynamite", pose_name, figure, crate(), "Click near the crate: 3 charges", 3.3, {
         "_templateExplosion": "Subjects/05/Parts/DynamiteBlast", "_explosionsAmount": 3,
-        "_explosionSoundName": "dynamite_01", "_explosionRadius": 4.5, "_explosionForce": 32,
-        "_minDamage": 4, "_maxDamage": 10})
+        "_explosionSoundName": "dynamite_01", "_explosionRadius": 4.5, "_explosionForce": 16,
+        "_minDamage": 2, "_maxDamage": 5})
 
 
 # ---------------------------------------------------------------- 06 Saucer
@@ -665,7 +665,7 @@ def saucer_subject():
 SPINNER_WHEEL_MASS = 4.05
 SPINNER_PUSH = 2300
 SPINNER_TORQUE = 220
-SPINNER_BURST = 62
+SPINNER_BURST = 90
 
 
 def spinner_burst():
@@ -927,7 +927,7 @@ def catapult_subject():
     bucket_x, bucket_y = PIVOT[0] - ARM_LENGTH + 0.2, PIVOT[1] + 0.2
     figure = figure_with(TUCKED, (bucket_x - 0.05, bucket_y + 0.37), {
         # Strong enough to ride the swing, not to hold the rider when the arm hits its stop.
-        "LowerTorso": [holder("Catapult/Bucket:RigidBody", break_force=2600)],
+        "LowerTorso": [holder("Catapult/Bucket:RigidBody", break_force=1500)],
     })
     grip = {"name": "Grip", "tag": "PressPosition", "layer": "PressZone", "position": [bucket_x, bucket_y + 0.4],
             "components": [{"type": "CircleCollider", "radius": 1.1, "isTrigger": True}]}
@@ -940,7 +940,7 @@ def catapult_subject():
             {"type": "LineRenderer", "useWorldSpace": True, "startWidth": 1, "endWidth": 0.1, "sortingOrder": 70},
             {"type": "Animator", "graph": "SlingshotHint"},
             {"type": "BowShooter", "_rigidbodyToShoot": "Catapult/Bucket:RigidBody", "_textTake": "Hint/Text",
-             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 340, "_shotSound": "catapult_01"},
+             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 520, "_shotSound": "catapult_01"},
         ])
     return with_vehicle(data, "Catapult")
 
@@ -1018,7 +1018,7 @@ def balloon_subject(pose_name, pose, pelvis):
             {"type": "RocketEngine", "_forcePoints": ["Balloon/Envelope:RigidBody"],
              "_jetpackConnectionTester": "Balloon/Envelope:JetpackConnectionTester",
              "_particleEngineSmoke": "Balloon/Envelope/Burner:ParticleSystem",
-             "_forceMultilplier": 33, "_timeFuel": 3, "_compensateGravity": True, "_compensateAmount": 10,
+             "_forceMultilplier": 60, "_timeFuel": 3, "_compensateGravity": True, "_compensateAmount": 10,
              "_engineSound": "burner_loop_01", "_startVolume": 0.8},
         ])
     return with_vehicle(data, "Balloon")
