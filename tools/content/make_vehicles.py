@@ -184,7 +184,7 @@ def subject(name, vehicle_name, pose_name, position_type, control, figure, extra
             root_extra=()):
     pusher_fields = {"type": "SubjectPusher", "ragdoll": "Ragdoll", "_headTransform": "Ragdoll/Head",
                      "_partsForPushing": ["Ragdoll/UpperTorso:RigidBody", "Ragdoll/LowerTorso:RigidBody"],
-                     "_forceMultiplier": 2600}
+                     "_forceMultiplier": 3400}
     pusher_fields.update(pusher or {})
     return {
         "name": name,
@@ -498,7 +498,7 @@ def jetpack_subject(pose_name, pose, pelvis):
              "_jetpackConnectionTester": "Jetpack:JetpackConnectionTester",
              "_jetpackExplosion": "Jetpack:JetpackExplosion", "_particleEngineSmoke": "Jetpack/Nozzle:ParticleSystem",
              # Sideways thrust a quarter of the upward one: enough to steer, not to leave the level.
-             "_forceMultilplier": 4.6, "_timeFuel": 2.5, "_compensateGravity": True, "_compensateAmount": 4,
+             "_forceMultilplier": 5.5, "_timeFuel": 2.5, "_compensateGravity": True, "_compensateAmount": 4,
              "_engineSound": "rocket_loop_01", "_startVolume": 0.7},
         ]), "Jetpack")
 
@@ -625,7 +625,7 @@ def dynamite_subject(pose_name, pose, pelvis):
     figure = figure_with(pose, pelvis, {"LowerTorso": [holder("Crate:RigidBody", break_force=1200)]})
     return tap_subject("Dynamite", "Dynamite", pose_name, figure, crate(), "Click near the crate: 3 charges", 3.3, {
         "_templateExplosion": "Subjects/05/Parts/DynamiteBlast", "_explosionsAmount": 3,
-        "_explosionSoundName": "dynamite_01", "_explosionRadius": 4.5, "_explosionForce": 16,
+        "_explosionSoundName": "dynamite_01", "_explosionRadius": 4.5, "_explosionForce": 15,
         "_minDamage": 2, "_maxDamage": 5})
 
 
@@ -940,7 +940,7 @@ def catapult_subject():
             {"type": "LineRenderer", "useWorldSpace": True, "startWidth": 1, "endWidth": 0.1, "sortingOrder": 70},
             {"type": "Animator", "graph": "SlingshotHint"},
             {"type": "BowShooter", "_rigidbodyToShoot": "Catapult/Bucket:RigidBody", "_textTake": "Hint/Text",
-             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 520, "_shotSound": "catapult_01"},
+             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 900, "_shotSound": "catapult_01"},
         ])
     return with_vehicle(data, "Catapult")
 
@@ -949,7 +949,7 @@ def catapult_subject():
 
 BALLOON_HIT, BALLOON_BREAK = "balloon_hit_01", "rope_snap_01"
 BURST_RADIUS = 4.5
-BURST_FORCE = 12
+BURST_FORCE = 30
 
 
 def balloon():
@@ -1090,7 +1090,7 @@ def rocket():
     warhead = {"name": "Warhead", "position": [0, 1.45], "components": [
         {"type": "Animator", "graph": "DynamiteBlast"},
         {"type": "Explosion", "_explosionAnimator": "Rocket/Body/Warhead:Animator",
-         "_explosionSoundName": "rocket_blast_01", "_explosionRadius": 4.5, "_explosionForce": 14, "_countObjectMass": True,
+         "_explosionSoundName": "rocket_blast_01", "_explosionRadius": 4.5, "_explosionForce": 20, "_countObjectMass": True,
          "_minDamage": 15, "_maxDamage": 24, "_applyExplosionMask": EXPLOSION_MASK}],
         "children": blast_children([deco("Nose", (0, 0.1), "Polygon", (0, 0), RED, 14,
                                          points=[[-0.36, -0.2], [0.36, -0.2], [0.2, 0.2], [0, 0.5], [-0.2, 0.2]])],
