@@ -791,12 +791,12 @@ def level_abyss():
         ground("LavaGlow", rect(44, floor - 0.4, 56, floor), LAVA),
         *shaft,
         *[pinball("PinBall%d" % i, p, hits=2, force=24) for i, p in
-          enumerate([(26, 94), (40, 82), (70, 76), (84, 92)], start=1)],
+          enumerate([(26, 94), (30, 62.8), (66, 59.8), (61.5, 56.2)], start=1)],
         shooter("Bow1", (99, 96), angle=200, interval=(0.5, 0.9), speed=14),
         rain("Rain", (50, 70), 12, frequency=0.4, amount=10),
-        floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=170, tilt=-20),
-        *bomb_row("FloorBombs", 46, floor + 0.6, 2, spacing=8, force=30, damage=(9, 12)),
-        *coins((10, 104), (40, 72), (50, 44), (50, 14), (78, 86), amount=100),
+        floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=170, tilt=-20, kicks=2),
+        *bomb_row("FloorBombs", 45.5, floor + 0.6, 3, spacing=4, force=30, damage=(9, 12)),
+        *coins((10, 104), (38, 56.5), (50, 44), (50, 14), (58, 58.5), amount=100),
         backdrop(camera, "#5A3450", "#4A2A42", 50, seed=12, clouds=0, stars=50,
                  sun_at=(80, 112), sun_colour="#FF9A6B"),
     ]
