@@ -652,7 +652,7 @@ def saucer_subject():
     data = subject(
         "Saucer", "Saucer", "Standing", "TransportPosition", "fireButton", build_figure(STANDING, (0, 0.92)),
         extra_children=[saucer()], pusher=no_push(),
-        root_extra=[{"type": "Teleport", "_ufoAnimator": "Saucer:Animator", "_basePushForce": 42,
+        root_extra=[{"type": "Teleport", "_ufoAnimator": "Saucer:Animator", "_basePushForce": 30,
                      "_baseRotationForce": 2}])
     return with_vehicle(data, "Saucer")
 
@@ -798,7 +798,7 @@ BIG_FIRE = {"startSpeedMin": 6, "startSpeedMax": 13, "startSizeMin": 0.35, "star
 
 MOTO_HIT, MOTO_BREAK = "motorbike_hit_01", "motorbike_break_01"
 MOTO_LIFT = 250
-NITRO_KICK = 46     # units per second given to every body of bike and rider
+NITRO_KICK = 56     # units per second given to every body of bike and rider
 NITRO_AFTER = 1.5   # seconds after the first press
 APART_AFTER = 0.5   # seconds after the nitro
 
@@ -1018,7 +1018,7 @@ def balloon_subject(pose_name, pose, pelvis):
             {"type": "RocketEngine", "_forcePoints": ["Balloon/Envelope:RigidBody"],
              "_jetpackConnectionTester": "Balloon/Envelope:JetpackConnectionTester",
              "_particleEngineSmoke": "Balloon/Envelope/Burner:ParticleSystem",
-             "_forceMultilplier": 60, "_timeFuel": 3, "_compensateGravity": True, "_compensateAmount": 10,
+             "_forceMultilplier": 90, "_timeFuel": 3, "_compensateGravity": True, "_compensateAmount": 10,
              "_engineSound": "burner_loop_01", "_startVolume": 0.8},
         ])
     return with_vehicle(data, "Balloon")
