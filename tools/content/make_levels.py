@@ -537,10 +537,11 @@ def level_ramps():
         ground("Landing", landing, RAMP_DARK, friction=0.4),
         ground("EndWall", rect(96, -20, 100, 24), STONE),
         kicker("PitKicker", (50.5, -3.4), force=16, kicks=1, spread=25),
-        # The pushers stand side by side where the landing flattens out, raised by one zone.
-        *piston("Pusher1", (78.55, -0.57), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        # The pushers stand one after the other on the landing, raised by one zone: the first where
+        # a short landing ends, the second where the landing flattens out.
+        *piston("Pusher1", (73, 0.3), (0, 3), seconds=0.6, cycled=False, state="stopped"),
         *piston("Pusher2", (77.5, -0.4), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        zone("PusherZone", (79, 2), (10, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
+        zone("PusherZone", (77, 2), (12, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
                                             call("Pusher2:MovingBlockRb", "StartMovingForward")], limit=1),
         zone("PitZone", (54, -1), (14, 4), [call("PitSpike:Spike", "StartSpike")], limit=1),
         # At the foot of the landing's wall, where what falls short of the landing slides down.
@@ -667,8 +668,9 @@ def level_spike_pit():
         ground("RightWall", rect(70, -40, 74, 82), ROCK_DARK),
         box("Ledge1", (20, 30), (8, 0.8), PIT_LEDGE, angle=-8),
         box("Ledge2", (62, 22), (8, 0.8), PIT_LEDGE, angle=8),
-        # On the arc of the fall: either key opens the trapdoor to the shaft.
+        # On the arc of the fall and on the trapdoor itself: any key opens the trapdoor to the shaft.
         key("Key", (24, 46), "Trapdoor:MovingBlockRb"), key("Key2", (31, 26), "Trapdoor:MovingBlockRb"),
+        key("Key3", (51, 1.6), "Trapdoor:MovingBlockRb"),
         *piston("Trapdoor", (51, -0.3), (-7.5, 0), seconds=0.4, cycled=False, state="stopped", scale=(0.8, 3.4),
                 angle=90),
         shock("Shock1", (51, -10), damage=(13, 18)), shock("Shock2", (51, -20), damage=(13, 18)),
