@@ -557,8 +557,9 @@ def level_pinball():
     """The figure falls through a field of bumpers into a funnel with a kicker and spikes."""
     top = 40
     funnel = [[6, -10], [6, 6], [22, -2], [30, -2], [44, 6], [44, -10]]
-    bumpers = [(14, 24), (21, 26), (28, 24), (35, 26), (17.5, 18), (24.5, 18), (31.5, 18),
-               (14, 12), (21, 12), (28, 12), (35, 12)]
+    # The last column stands by the right wall, in the way of the long throws that strike it.
+    bumpers = [(14, 24), (21, 26), (28, 24), (40.5, 22), (17.5, 18), (24.5, 18), (31.5, 18),
+               (14, 12), (21, 12), (28, 12), (40.5, 11)]
     camera = (-18, -6, 48, 52)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, bottom=-10, colour=ROCK),
@@ -569,7 +570,7 @@ def level_pinball():
         item("Spike", "Spike1", (23, -1.4)), item("Spike", "Spike2", (29, -1.4)),
         zone("SpikeZone", (26, 0), (8, 3), [call("Spike1:Spike", "StartSpike"), call("Spike2:Spike", "StartSpike")],
              limit=1),
-        *coins((17.5, 24), (31.5, 30), (24.5, 6), (40, 6)),
+        *coins((17.5, 24), (41, 30), (24.5, 6), (40, 6)),
         backdrop(camera, "#3D4380", "#323769", 2, seed=4, clouds=0, stars=40,
                  towers=((30, 3, 16), (38, 2.4, 22), (-10, 3, 14)), tower_colour="#454C92", window="#FFD86B"),
     ]
@@ -754,7 +755,7 @@ def level_tower():
         ground("Bottom", rect(8, -10, 80, 0), STONE),
         ground("EndWall", rect(80, -10, 84, 124), STONE_DARK),
         *[item("FallingBlock", "Floor%d" % i, (x, y), scale=(3, 1)) for i, (x, y) in
-          enumerate([(24, 96), (20, 76), (28, 56), (22, 36)], start=1)],
+          enumerate([(24, 96), (25, 76), (27, 56), (24, 36)], start=1)],
         *piston("PistonA", (9.5, 86), (12, 0), seconds=0.35, delay=0.2, scale=(1.6, 1.4)),
         *piston("PistonB", (38.5, 66), (-12, 0), seconds=0.35, delay=0.6, scale=(1.6, 1.4)),
         *piston("PistonC", (9.5, 46), (12, 0), seconds=0.35, delay=0.4, scale=(1.6, 1.4)),
@@ -766,7 +767,7 @@ def level_tower():
         item("KeyDoor", "VaultDoor", (41, 2)),
         *bomb_row("Vault", 46, 0.6, 3, spacing=1.4, force=30),
         floor_kicker("VaultKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9),
-        *coins((24, 104), (30, 70), (14, 40), (70, 8)),
+        *coins((24, 104), (27, 70), (25, 39.5), (70, 8)),
         backdrop(camera, "#93B5D6", "#7FA2C4", 4, seed=11, sun_at=(66, 112),
                  towers=((50, 5, 60), (62, 6, 80), (74, 4, 46), (-10, 5, 70))),
     ]
