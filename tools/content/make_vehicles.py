@@ -625,7 +625,7 @@ def dynamite_subject(pose_name, pose, pelvis):
     figure = figure_with(pose, pelvis, {"LowerTorso": [holder("Crate:RigidBody", break_force=1200)]})
     return tap_subject("Dynamite", "Dynamite", pose_name, figure, crate(), "Click near the crate: 3 charges", 3.3, {
         "_templateExplosion": "Subjects/05/Parts/DynamiteBlast", "_explosionsAmount": 3,
-        "_explosionSoundName": "dynamite_01", "_explosionRadius": 4.5, "_explosionForce": 15,
+        "_explosionSoundName": "dynamite_01", "_explosionRadius": 4.5, "_explosionForce": 16,
         "_minDamage": 2, "_maxDamage": 5})
 
 
@@ -927,7 +927,7 @@ def catapult_subject():
     bucket_x, bucket_y = PIVOT[0] - ARM_LENGTH + 0.2, PIVOT[1] + 0.2
     figure = figure_with(TUCKED, (bucket_x - 0.05, bucket_y + 0.37), {
         # Strong enough to ride the swing, not to hold the rider when the arm hits its stop.
-        "LowerTorso": [holder("Catapult/Bucket:RigidBody", break_force=1500)],
+        "LowerTorso": [holder("Catapult/Bucket:RigidBody", break_force=5000)],
     })
     grip = {"name": "Grip", "tag": "PressPosition", "layer": "PressZone", "position": [bucket_x, bucket_y + 0.4],
             "components": [{"type": "CircleCollider", "radius": 1.1, "isTrigger": True}]}
@@ -940,7 +940,7 @@ def catapult_subject():
             {"type": "LineRenderer", "useWorldSpace": True, "startWidth": 1, "endWidth": 0.1, "sortingOrder": 70},
             {"type": "Animator", "graph": "SlingshotHint"},
             {"type": "BowShooter", "_rigidbodyToShoot": "Catapult/Bucket:RigidBody", "_textTake": "Hint/Text",
-             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 900, "_shotSound": "catapult_01"},
+             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 1400, "_shotSound": "catapult_01"},
         ])
     return with_vehicle(data, "Catapult")
 
