@@ -797,7 +797,7 @@ def level_abyss():
           enumerate([(26, 94), (30, 62.8), (66, 59.8), (61.5, 56.2)], start=1)],
         shooter("Bow1", (99, 96), angle=200, interval=(0.5, 0.9), speed=14),
         rain("Rain", (50, 70), 12, frequency=0.4, amount=10),
-        floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=170, tilt=-20, kicks=2),
+        floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=170, tilt=-20, kicks=4),
         *bomb_row("FloorBombs", 45.5, floor + 0.6, 3, spacing=4, force=30, damage=(9, 12)),
         *coins((10, 104), (38, 56.5), (50, 44), (50, 14), (58, 58.5), amount=100),
         backdrop(camera, "#5A3450", "#4A2A42", 50, seed=12, clouds=0, stars=50,
