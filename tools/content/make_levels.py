@@ -641,7 +641,7 @@ def level_platforms():
         *lift("Lift1", (14, 62), (10, 0), speed=60, scale=(1.4, 1)),
         *lift("Lift2", (36, 42), (0, 12), speed=60, scale=(1.4, 1)),
         *lift("Lift3", (54, 24), (-12, 0), speed=60, scale=(1.4, 1)),
-        item("FallingBlock", "Bridge1", (24, 70)), item("FallingBlock", "Bridge2", (46, 52)),
+        item("FallingBlock", "Bridge1", (24, 70)), item("FallingBlock", "Bridge2", (31, 58)),
         item("FallingBlock", "Bridge3", (28, 32)), item("FallingBlock", "Bridge4", (62, 36)),
         *piston("Crusher", (62, 8), (-50, 0), seconds=2.0, delay=0.5, scale=(1.2, 2.4)),
         *[item("Spike", "Spike%d" % i, (12 + 3 * i, 0.6)) for i in range(1, 8)],
