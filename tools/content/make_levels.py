@@ -794,7 +794,7 @@ def level_abyss():
         ground("LavaGlow", rect(44, floor - 0.4, 56, floor), LAVA),
         *shaft,
         *[pinball("PinBall%d" % i, p, hits=2, force=24) for i, p in
-          enumerate([(26, 94), (30, 62.8), (66, 59.8), (61.5, 56.2)], start=1)],
+          enumerate([(26, 94), (47, 53.5), (70, 76), (53, 53.5)], start=1)],
         shooter("Bow1", (99, 96), angle=200, interval=(0.5, 0.9), speed=14),
         rain("Rain", (50, 70), 12, frequency=0.4, amount=10),
         floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=170, tilt=-20, kicks=4),
