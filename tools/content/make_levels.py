@@ -647,10 +647,11 @@ def level_ramps():
         ground("Landing", landing, RAMP_DARK, friction=0.4),
         ground("EndWall", rect(96, -20, 100, 24), STONE),
         kicker("PitKicker", (50.5, -3.4), force=16, kicks=1, spread=25),
-        # The pushers stand side by side where the landing flattens out, raised by one zone.
-        *piston("Pusher1", (78.55, -0.57), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        # The pushers stand one after the other on the landing, raised by one zone: the first where
+        # a short landing ends, the second where the landing flattens out.
+        *piston("Pusher1", (73, 0.3), (0, 3), seconds=0.6, cycled=False, state="stopped"),
         *piston("Pusher2", (77.5, -0.4), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        zone("PusherZone", (79, 2), (10, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
+        zone("PusherZone", (77, 2), (12, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
                                             call("Pusher2:MovingBlockRb", "StartMovingForward")], limit=1),
         zone("PitZone", (54, -1), (14, 4), [call("PitSpike:Spike", "StartSpike")], limit=1),
         # At the foot of the landing's wall, where what falls short of the landing slides down.
@@ -666,8 +667,9 @@ def level_pinball():
     """The figure falls through a field of bumpers into a funnel with a kicker and spikes."""
     top = 40
     funnel = [[6, -10], [6, 6], [22, -2], [30, -2], [44, 6], [44, -10]]
-    bumpers = [(14, 24), (21, 26), (28, 24), (35, 26), (17.5, 18), (24.5, 18), (31.5, 18),
-               (14, 12), (21, 12), (28, 12), (35, 12)]
+    # The last column stands by the right wall, in the way of the long throws that strike it.
+    bumpers = [(14, 24), (21, 26), (28, 24), (40.5, 22), (17.5, 18), (24.5, 18), (31.5, 18),
+               (14, 12), (21, 12), (28, 12), (40.5, 11)]
     camera = (-18, -6, 48, 52)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, bottom=-10, colour=ROCK),
@@ -678,7 +680,7 @@ def level_pinball():
         item("Spike", "Spike1", (23, -1.4)), item("Spike", "Spike2", (29, -1.4)),
         zone("SpikeZone", (26, 0), (8, 3), [call("Spike1:Spike", "StartSpike"), call("Spike2:Spike", "StartSpike")],
              limit=1),
-        *coins((17.5, 24), (31.5, 30), (24.5, 6), (40, 6)),
+        *coins((17.5, 24), (41, 30), (24.5, 6), (40, 6)),
         backdrop(camera, "#3D4380", "#323769", 2, seed=4, clouds=0, stars=40,
                  towers=((30, 3, 16), (38, 2.4, 22), (-10, 3, 14)), tower_colour="#454C92", window="#FFD86B"),
     ]
@@ -749,7 +751,7 @@ def level_platforms():
         *lift("Lift1", (14, 62), (10, 0), speed=60, scale=(1.4, 1)),
         *lift("Lift2", (36, 42), (0, 12), speed=60, scale=(1.4, 1)),
         *lift("Lift3", (54, 24), (-12, 0), speed=60, scale=(1.4, 1)),
-        item("FallingBlock", "Bridge1", (24, 70)), item("FallingBlock", "Bridge2", (46, 52)),
+        item("FallingBlock", "Bridge1", (24, 70)), item("FallingBlock", "Bridge2", (31, 58)),
         item("FallingBlock", "Bridge3", (28, 32)), item("FallingBlock", "Bridge4", (62, 36)),
         *piston("Crusher", (62, 8), (-50, 0), seconds=2.0, delay=0.5, scale=(1.2, 2.4)),
         *[item("Spike", "Spike%d" % i, (12 + 3 * i, 0.6)) for i in range(1, 8)],
@@ -757,7 +759,7 @@ def level_platforms():
         shock("Shock1", (20, 2.2), damage=(13, 18)), shock("Shock2", (40, 2.2), damage=(13, 18)),
         shock("Shock3", (56, 2.2), damage=(13, 18)),
         *bomb_row("Mine", 10.5, 0.6, 18, spacing=3.3, force=36, damage=(9, 12.5)),
-        floor_kicker("FloorKicker", (38, 0.6), 56, force=170, tilt=80, kicks=2),
+        floor_kicker("FloorKicker", (38, 0.6), 56, force=200, tilt=80, kicks=3),
         *coins((20, 68), (36, 58), (52, 40), (30, 24), (84, 6)),
         backdrop(camera, "#7FC2B9", "#6AB0A6", 4, seed=7, sun_at=(84, 80), clouds=6),
     ]
@@ -777,8 +779,9 @@ def level_spike_pit():
         ground("RightWall", rect(70, -40, 74, 82), ROCK_DARK),
         box("Ledge1", (20, 30), (8, 0.8), PIT_LEDGE, angle=-8),
         box("Ledge2", (62, 22), (8, 0.8), PIT_LEDGE, angle=8),
-        # On the arc of the fall: either key opens the trapdoor to the shaft.
+        # On the arc of the fall and on the trapdoor itself: any key opens the trapdoor to the shaft.
         key("Key", (24, 46), "Trapdoor:MovingBlockRb"), key("Key2", (31, 26), "Trapdoor:MovingBlockRb"),
+        key("Key3", (51, 1.6), "Trapdoor:MovingBlockRb"),
         *piston("Trapdoor", (51, -0.3), (-7.5, 0), seconds=0.4, cycled=False, state="stopped", scale=(0.8, 3.4),
                 angle=90),
         shock("Shock1", (51, -10), damage=(13, 18)), shock("Shock2", (51, -20), damage=(13, 18)),
@@ -862,7 +865,7 @@ def level_tower():
         ground("Bottom", rect(8, -10, 80, 0), STONE),
         ground("EndWall", rect(80, -10, 84, 124), STONE_DARK),
         *[item("FallingBlock", "Floor%d" % i, (x, y), scale=(3, 1)) for i, (x, y) in
-          enumerate([(24, 96), (20, 76), (28, 56), (22, 36)], start=1)],
+          enumerate([(24, 96), (25, 76), (27, 56), (24, 36)], start=1)],
         *piston("PistonA", (9.5, 86), (12, 0), seconds=0.35, delay=0.2, scale=(1.6, 1.4)),
         *piston("PistonB", (38.5, 66), (-12, 0), seconds=0.35, delay=0.6, scale=(1.6, 1.4)),
         *piston("PistonC", (9.5, 46), (12, 0), seconds=0.35, delay=0.4, scale=(1.6, 1.4)),
@@ -874,7 +877,7 @@ def level_tower():
         item("KeyDoor", "VaultDoor", (41, 2)),
         *bomb_row("Vault", 46, 0.6, 3, spacing=1.4, force=30),
         floor_kicker("VaultKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9),
-        *coins((24, 104), (30, 70), (14, 40), (70, 8)),
+        *coins((24, 104), (27, 70), (25, 39.5), (70, 8)),
         backdrop(camera, "#93B5D6", "#7FA2C4", 4, seed=11, sun_at=(66, 112),
                  towers=((50, 5, 60), (62, 6, 80), (74, 4, 46), (-10, 5, 70))),
     ]
@@ -901,12 +904,12 @@ def level_abyss():
         ground("LavaGlow", rect(44, floor - 0.4, 56, floor), LAVA),
         *shaft,
         *[pinball("PinBall%d" % i, p, hits=2, force=24) for i, p in
-          enumerate([(26, 94), (40, 82), (70, 76), (84, 92)], start=1)],
+          enumerate([(26, 94), (47, 53.5), (70, 76), (53, 53.5)], start=1)],
         shooter("Bow1", (99, 96), angle=200, interval=(0.5, 0.9), speed=14),
         rain("Rain", (50, 70), 12, frequency=0.4, amount=10),
-        floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=170, tilt=-20),
-        *bomb_row("FloorBombs", 46, floor + 0.6, 2, spacing=8, force=30, damage=(9, 12)),
-        *coins((10, 104), (40, 72), (50, 44), (50, 14), (78, 86), amount=100),
+        floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=170, tilt=-20, kicks=4),
+        *bomb_row("FloorBombs", 45.5, floor + 0.6, 3, spacing=4, force=30, damage=(9, 12)),
+        *coins((10, 104), (38, 56.5), (50, 44), (50, 14), (58, 58.5), amount=100),
         backdrop(camera, "#5A3450", "#4A2A42", 50, seed=12, clouds=0, stars=50,
                  sun_at=(80, 112), sun_colour="#FF9A6B"),
     ]

@@ -528,7 +528,7 @@ def jetpack_subject(pose_name, pose, pelvis):
              "_jetpackConnectionTester": "Jetpack:JetpackConnectionTester",
              "_jetpackExplosion": "Jetpack:JetpackExplosion", "_particleEngineSmoke": "Jetpack/Nozzle:ParticleSystem",
              # Sideways thrust a quarter of the upward one: enough to steer, not to leave the level.
-             "_forceMultilplier": 4.6, "_timeFuel": 2.5, "_compensateGravity": True, "_compensateAmount": 4,
+             "_forceMultilplier": 5.5, "_timeFuel": 2.5, "_compensateGravity": True, "_compensateAmount": 4,
              "_engineSound": "rocket_loop_01", "_startVolume": 0.7},
         ]), "Jetpack")
 
@@ -582,7 +582,7 @@ def slingshot_subject():
             {"type": "LineRenderer", "useWorldSpace": True, "startWidth": 1, "endWidth": 0.1, "sortingOrder": 70},
             {"type": "Animator", "graph": "SlingshotHint"},
             {"type": "BowShooter", "_rigidbodyToShoot": "Pouch:RigidBody", "_textTake": "Hint/Text",
-             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 45, "_shotSound": "bow_01"},
+             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 60, "_shotSound": "bow_01"},
         ])
     return with_vehicle(data, "Pouch")
 
@@ -655,8 +655,8 @@ def dynamite_subject(pose_name, pose, pelvis):
     figure = figure_with(pose, pelvis, {"LowerTorso": [holder("Crate:RigidBody", break_force=1200)]})
     return tap_subject("Dynamite", "Dynamite", pose_name, figure, crate(), "Click near the crate: 3 charges", 3.3, {
         "_templateExplosion": "Subjects/05/Parts/DynamiteBlast", "_explosionsAmount": 3,
-        "_explosionSoundName": "dynamite_01", "_explosionRadius": 4.5, "_explosionForce": 32,
-        "_minDamage": 4, "_maxDamage": 10})
+        "_explosionSoundName": "dynamite_01", "_explosionRadius": 4.5, "_explosionForce": 16,
+        "_minDamage": 2, "_maxDamage": 5})
 
 
 # ---------------------------------------------------------------- 06 Saucer
@@ -682,7 +682,7 @@ def saucer_subject():
     data = subject(
         "Saucer", "Saucer", "Standing", "TransportPosition", "fireButton", build_figure(STANDING, (0, 0.92)),
         extra_children=[saucer()], pusher=no_push(),
-        root_extra=[{"type": "Teleport", "_ufoAnimator": "Saucer:Animator", "_basePushForce": 42,
+        root_extra=[{"type": "Teleport", "_ufoAnimator": "Saucer:Animator", "_basePushForce": 30,
                      "_baseRotationForce": 2}])
     return with_vehicle(data, "Saucer")
 
@@ -695,7 +695,7 @@ def saucer_subject():
 SPINNER_WHEEL_MASS = 4.05
 SPINNER_PUSH = 2300
 SPINNER_TORQUE = 220
-SPINNER_BURST = 62
+SPINNER_BURST = 90
 
 
 def spinner_burst():
@@ -828,7 +828,7 @@ BIG_FIRE = {"startSpeedMin": 6, "startSpeedMax": 13, "startSizeMin": 0.35, "star
 
 MOTO_HIT, MOTO_BREAK = "motorbike_hit_01", "motorbike_break_01"
 MOTO_LIFT = 250
-NITRO_KICK = 46     # units per second given to every body of bike and rider
+NITRO_KICK = 56     # units per second given to every body of bike and rider
 NITRO_AFTER = 1.5   # seconds after the first press
 APART_AFTER = 0.5   # seconds after the nitro
 
@@ -957,7 +957,7 @@ def catapult_subject():
     bucket_x, bucket_y = PIVOT[0] - ARM_LENGTH + 0.2, PIVOT[1] + 0.2
     figure = figure_with(TUCKED, (bucket_x - 0.05, bucket_y + 0.37), {
         # Strong enough to ride the swing, not to hold the rider when the arm hits its stop.
-        "LowerTorso": [holder("Catapult/Bucket:RigidBody", break_force=2600)],
+        "LowerTorso": [holder("Catapult/Bucket:RigidBody", break_force=5000)],
     })
     grip = {"name": "Grip", "tag": "PressPosition", "layer": "PressZone", "position": [bucket_x, bucket_y + 0.4],
             "components": [{"type": "CircleCollider", "radius": 1.1, "isTrigger": True}]}
@@ -970,7 +970,7 @@ def catapult_subject():
             {"type": "LineRenderer", "useWorldSpace": True, "startWidth": 1, "endWidth": 0.1, "sortingOrder": 70},
             {"type": "Animator", "graph": "SlingshotHint"},
             {"type": "BowShooter", "_rigidbodyToShoot": "Catapult/Bucket:RigidBody", "_textTake": "Hint/Text",
-             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 340, "_shotSound": "catapult_01"},
+             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 1400, "_shotSound": "catapult_01"},
         ])
     return with_vehicle(data, "Catapult")
 
@@ -979,7 +979,7 @@ def catapult_subject():
 
 BALLOON_HIT, BALLOON_BREAK = "balloon_hit_01", "rope_snap_01"
 BURST_RADIUS = 4.5
-BURST_FORCE = 12
+BURST_FORCE = 30
 
 
 def balloon():
@@ -1046,7 +1046,7 @@ def balloon_subject(pose_name, pose, pelvis):
             {"type": "RocketEngine", "_forcePoints": ["Balloon/Envelope:RigidBody"],
              "_jetpackConnectionTester": "Balloon/Envelope:JetpackConnectionTester",
              "_particleEngineSmoke": "Balloon/Envelope/Burner:ParticleSystem",
-             "_forceMultilplier": 33, "_timeFuel": 3, "_compensateGravity": True, "_compensateAmount": 10,
+             "_forceMultilplier": 90, "_timeFuel": 3, "_compensateGravity": True, "_compensateAmount": 10,
              "_engineSound": "burner_loop_01", "_startVolume": 0.8},
         ])
     return with_vehicle(data, "Balloon")
@@ -1118,7 +1118,7 @@ def rocket():
     warhead = {"name": "Warhead", "position": [0, 1.45], "components": [
         {"type": "Animator", "graph": "DynamiteBlast"},
         {"type": "Explosion", "_explosionAnimator": "Rocket/Body/Warhead:Animator",
-         "_explosionSoundName": "rocket_blast_01", "_explosionRadius": 4.5, "_explosionForce": 14, "_countObjectMass": True,
+         "_explosionSoundName": "rocket_blast_01", "_explosionRadius": 4.5, "_explosionForce": 20, "_countObjectMass": True,
          "_minDamage": 15, "_maxDamage": 24, "_applyExplosionMask": EXPLOSION_MASK}],
         "children": blast_children([deco("Nose", (0, 0.1), "Polygon", (0, 0), RED, 14,
                                          points=[[-0.36, -0.2], [0.36, -0.2], [0.2, 0.2], [0, 0.5], [-0.2, 0.2]])],
