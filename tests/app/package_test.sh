@@ -43,15 +43,8 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.Hurtle.meta
   { cat "$dir/appstream.log"; fail "appstreamcli refused the metadata"; }
 
 # The manual page names every option of --help and every driver command.
-man=$(gzip -dc "$root/usr/share/man/man6/hurtle.6.gz" | sed 's/\\-/-/g; s/\\f[BIPR]//g')
 prog="$root/usr/games/hurtle"
-for option in $("$prog" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
-  printf '%s' "$man" | grep -qF -- "$option" || fail "the manual page does not mention $option"
-done
-words=$(printf 'help\n' | "$prog" --drive | python3 -c 'import json, sys; print("\n".join(sorted({c.split()[0] for c in json.load(sys.stdin)["commands"]})))')
-for word in $words; do
-  printf '%s' "$man" | grep -qE "(^|[^a-z])$word([^a-z]|$)" || fail "the manual page does not mention the driver command $word"
-done
+sh "$src/tests/app/manual_test.sh" "$prog" "$root/usr/share/man/man6/hurtle.6.gz" >/dev/null || fail "the manual page is incomplete"
 
 # Away from the source and the build, with no hint where the data is.
 mkdir "$dir/elsewhere"
