@@ -14,7 +14,10 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -240,6 +243,72 @@ class Encoder {
   bool opened_ = false;
 };
 
+// The encoder on a thread of its own, a few pictures behind the game: drawing the next frame and
+// encoding the last one take about as long, so side by side a clip is made in half the time.
+class EncoderThread {
+ public:
+  explicit EncoderThread(Encoder& encoder) : encoder_(encoder), thread_([this] { Work(); }) {}
+  ~EncoderThread() { Stop(); }
+
+  /// False once the encoder has failed (its reason in error()).
+  bool Add(std::vector<std::uint8_t>&& rgba, std::vector<float>&& sound) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.size() < kQueued || failed_; });
+    if (failed_) return false;
+    queue_.push_back({std::move(rgba), std::move(sound)});
+    changed_.notify_all();
+    return true;
+  }
+  /// Waits until everything given was encoded; false when something failed.
+  bool Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    return !failed_;
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  static constexpr std::size_t kQueued = 4;
+  struct Piece {
+    std::vector<std::uint8_t> rgba;
+    std::vector<float> sound;
+  };
+  void Work() {
+    for (;;) {
+      Piece piece;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+        if (queue_.empty()) return;
+        piece = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      changed_.notify_all();
+      std::string error;
+      if (!encoder_.AddPicture(piece.rgba, error) || !encoder_.AddSound(piece.sound, error)) {
+        std::lock_guard lock(mutex_);
+        failed_ = true;
+        error_ = error;
+        queue_.clear();
+        changed_.notify_all();
+        return;
+      }
+    }
+  }
+
+  Encoder& encoder_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Piece> queue_;
+  bool stopping_ = false, failed_ = false;
+  std::string error_;
+  std::thread thread_;
+};
+
 }  // namespace
 
 bool ClipExport::KnownExtension(const std::string& path) { return EndsWith(path, ".webm") || EndsWith(path, ".mp4"); }
@@ -286,8 +355,8 @@ bool ClipExport::Export(const ReplayFile& replay, const std::string& path, const
     const double gamePerPicture = speed / fps;  // game seconds between two pictures of the clip
     double played = 0;                          // game seconds since the push's first frame
     bool more = true;
-    std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
+    EncoderThread encoding(encoder);
     for (std::int64_t picture = 0; more; ++picture) {
       const double due = static_cast<double>(picture) * gamePerPicture;
       while (more && played + 1e-9 < due) {
@@ -299,13 +368,16 @@ bool ClipExport::Export(const ReplayFile& replay, const std::string& path, const
       }
       if (!more && outcome.result == ReplayOutcome::Result::Stopped && outcome.frames < replay.frames)
         return failed("the replay stopped early: " + outcome.message);
+      if (played + 1e-9 < due) break;  // the push ended before this picture was due
+      std::vector<std::uint8_t> rgba;
       if (!host.renderer()->target().ReadPixels(rgba, w, h) || w != settings.width || h != settings.height)
         return failed("the off-screen picture could not be read");
       std::vector<float> sound = audio->TakeCaptured();
       for (float& v : sound) v = std::clamp(v, -1.f, 1.f);  // many sounds at once must not wrap round
-      if (!encoder.AddPicture(rgba, error) || !encoder.AddSound(sound, error)) return failed(error);
+      if (!encoding.Add(std::move(rgba), std::move(sound))) return failed(encoding.error());
       if (settings.progress) settings.progress(std::min(run->frame() - first, total), total);
     }
+    if (!encoding.Stop()) return failed(encoding.error());
     if (!encoder.Finish(error)) return failed(error);
     result.videoFrames = encoder.pictures();
     result.seconds = static_cast<double>(result.videoFrames) / fps;
