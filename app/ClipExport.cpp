@@ -16,6 +16,9 @@ extern "C" {
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <deque>
 #include <mutex>
 #include <memory>
@@ -312,6 +315,25 @@ class EncoderThread {
 }  // namespace
 
 bool ClipExport::KnownExtension(const std::string& path) { return EndsWith(path, ".webm") || EndsWith(path, ".mp4"); }
+
+std::string ClipExport::NewClipFile() {
+  std::string dir;
+  if (const char* xdg = std::getenv("XDG_VIDEOS_DIR"); xdg && xdg[0] == '/') dir = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home) dir = std::string(home) + "/Videos";
+  else return {};
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir)) return {};
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32] = {};
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H-%M-%S", &local);
+  std::string file = dir + "/hurtle-" + stamp + ".webm";
+  for (int n = 2; std::filesystem::exists(file) && n < 1000; ++n)
+    file = dir + "/hurtle-" + stamp + "-" + std::to_string(n) + ".webm";
+  return file;
+}
 
 bool ClipExport::Export(const ReplayFile& replay, const std::string& path, const ClipSettings& settings,
                         ClipResult& result, std::string& error) {

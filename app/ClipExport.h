@@ -31,4 +31,7 @@ class ClipExport {
                      ClipResult& result, std::string& error);
   /// Whether `path` ends in an extension Export writes.
   static bool KnownExtension(const std::string& path);
+  /// A new file in the player's videos folder ($XDG_VIDEOS_DIR, or ~/Videos, made when missing):
+  /// hurtle-<local date and time>.webm; empty when the folder cannot be made.
+  static std::string NewClipFile();
 };

@@ -178,10 +178,10 @@ int ToolModes::Replay(const Options& opt) {
   DeveloperMode::Set(file.developer);
   if (opt.window)
     std::printf("Watching %s: Space pause, 1 2 3 speed 1x 0.5x 0.25x, . one frame, Left Right two seconds, "
-                "Home the start, the timeline seeks, wheel zoom, drag pan, F follow, Escape back\n",
+                "Home the start, the timeline seeks, wheel zoom, drag pan, F follow, E export a clip, Escape back\n",
                 opt.replayFile.c_str());
   std::fflush(stdout);
-  const ReplayOutcome outcome = opt.window ? ReplayViewer::Watch(file) : ReplayPlayer::Play(file, false);
+  const ReplayOutcome outcome = opt.window ? ReplayViewer::Watch(file, opt.replayFile) : ReplayPlayer::Play(file, false);
   std::printf("%s\n", ReplayPlayer::Describe(opt.replayFile, outcome).c_str());
   Log::CloseFile();
   return ReplayPlayer::ExitStatus(outcome);
