@@ -93,6 +93,8 @@ bool DriverSession::StartHost(std::string& error) {
   ho.window = options_.window;
   ho.width = options_.windowWidth;
   ho.height = options_.windowHeight;
+  ho.offscreenWidth = options_.offscreenWidth;
+  ho.offscreenHeight = options_.offscreenHeight;
   ho.scriptedServices = true;
   ho.developer = options_.developer;
   ho.servicesInstalled = [this] { OnServicesInstalled(); };

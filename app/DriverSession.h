@@ -32,6 +32,8 @@ struct SessionOptions {
   /// Record into `recording` from the start.
   bool record = false;
   int windowWidth = 1280, windowHeight = 720;
+  /// Without a window: the size of an off-screen picture every frame is drawn into (0: none).
+  int offscreenWidth = 0, offscreenHeight = 0;
   /// The outside services to run on, made again at each restart; empty: the scripted ones.
   std::function<hurtle::ServiceSet()> services;
   /// Play back: the outside services answer only from this tape (a replay's), never from a script.

@@ -37,6 +37,9 @@ const char* UsageText() {
          "  --clock ISO            the local time a driven run starts at (2027-01-05T10:00:00)\n"
          "  --window               show the driven run or the replay in a window\n"
          "  --replay FILE          play a replay back and check it ends as recorded\n"
+         "  --export-clip REPLAY OUT.webm|OUT.mp4 [--size WxH] [--fps N] [--speed S]\n"
+         "                         render a replay into a video with its sound (VP9 and Opus, or\n"
+         "                         H.264 and AAC); default 1280x720 at the replay's rate, speed 1\n"
          "\n"
          "Simulating (hurtle simulate):\n"
          "  --level L --vehicle V [--pose P] --pushes N [--charge A..B] [--seed S] [--json|--csv]\n"
@@ -77,6 +80,7 @@ const std::set<std::string> kSimulateOptions = {"--level", "--vehicle", "--pose"
                                                 "--json",  "--csv",     "--fps",  "--jobs", "--campaign",
                                                 "--shard", "--merge"};
 const std::set<std::string> kReplayOptions = {"--replay", "--window"};
+const std::set<std::string> kClipOptions = {"--export-clip", "--size", "--fps", "--speed"};
 
 bool CheckCombination(const Options& o, const std::set<std::string>& seen, std::string& error) {
   auto refuse = [&](const std::string& what) {
@@ -109,6 +113,12 @@ bool CheckCombination(const Options& o, const std::set<std::string>& seen, std::
       seen.count("--campaign"))
     return refuse("--pushes, --jobs, --json, --csv and --campaign belong to hurtle simulate");
   if (seen.count("--shard") || seen.count("--merge")) return refuse("--shard and --merge belong to hurtle simulate");
+  if (!o.clipReplay.empty()) {
+    for (const std::string& s : seen)
+      if (!kClipOptions.count(s)) return refuse(s + " cannot be used with --export-clip");
+    return true;
+  }
+  if (o.clipSize || o.clipSpeed) return refuse("--size and --speed go with --export-clip");
   if (!o.replayFile.empty()) {
     for (const std::string& s : seen)
       if (!kReplayOptions.count(s))
@@ -188,6 +198,36 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         return false;
       }
       out.windowSize = std::pair(w, h);
+    }
+    else if (a == "--export-clip") {
+      if (!value()) return false;
+      out.clipReplay = v;
+      if (!value()) return false;
+      out.clipFile = v;
+      if (out.clipReplay.empty() || out.clipFile.empty()) {
+        error = "--export-clip needs a replay file and a video file";
+        return false;
+      }
+    }
+    else if (a == "--size") {
+      if (!value()) return false;
+      const auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 ||
+          h < 16 || w > 7680 || h > 4320 || w % 2 || h % 2) {
+        error = "--size takes an even WIDTHxHEIGHT in pixels, from 16x16 to 7680x4320, not \"" + v + "\"";
+        return false;
+      }
+      out.clipSize = std::pair(w, h);
+    }
+    else if (a == "--speed") {
+      double f = 0;
+      if (!value()) return false;
+      if (!ParseNumber(v, f) || !std::isfinite(f) || f < 0.1 || f > 10) {
+        error = "--speed takes a number from 0.1 to 10, not \"" + v + "\"";
+        return false;
+      }
+      out.clipSpeed = f;
     }
     else if (a == "--fullscreen") out.fullscreen = true;
     else if (a == "--windowed") out.fullscreen = false;

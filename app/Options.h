@@ -35,6 +35,10 @@ struct Options {
   std::string replayFile;   // --replay FILE
   std::optional<double> fps;        // frames per second of a driven, replayed or simulated run
   std::optional<std::string> clock;  // --clock ISO: the local time a driven run starts at
+  // --export-clip REPLAY OUT [--size WxH] [--fps N] [--speed S]: a replay into a video file
+  std::string clipReplay, clipFile;
+  std::optional<std::pair<int, int>> clipSize;
+  std::optional<double> clipSpeed;
 
   // hurtle simulate ...
   bool simulate = false;

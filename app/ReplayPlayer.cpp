@@ -30,6 +30,8 @@ std::unique_ptr<ReplayRun> ReplayRun::Start(const ReplayFile& file, const Option
   SessionOptions so;
   so.window = options.window;
   so.ownEvents = options.ownEvents;
+  so.offscreenWidth = options.offscreenWidth;
+  so.offscreenHeight = options.offscreenHeight;
   so.fps = file.fps;
   so.seed = file.seed;
   so.developer = file.developer;

@@ -27,6 +27,8 @@ class ReplayRun {
     bool window = false;
     /// The viewer reads the window's events itself (the session leaves them alone).
     bool ownEvents = false;
+    /// Without a window: draw every frame into an off-screen picture of this size (a clip's).
+    int offscreenWidth = 0, offscreenHeight = 0;
   };
   /// Null with `outcome` saying why (another version, the game did not start).
   static std::unique_ptr<ReplayRun> Start(const ReplayFile& file, const Options& options, ReplayOutcome& outcome);

@@ -7,7 +7,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "Scripts/Menu/DesktopKeys.h"
+#include "app/ClipExport.h"
 #include "app/Driver.h"
 #include "app/DriverSession.h"
 #include "app/GameHost.h"
@@ -121,7 +129,7 @@ struct Timeline {
 
 class Viewer {
  public:
-  explicit Viewer(const ReplayFile& file) : file_(file) {
+  Viewer(const ReplayFile& file, const std::string& path) : file_(file), path_(path) {
     timeline_.first = file.watchFrom;
     timeline_.last = file.frames;
     firstOutcome_.result = ReplayOutcome::Result::Stopped;
@@ -138,6 +146,7 @@ class Viewer {
       last = now;
       HandleEvents();
       if (quit_) break;
+      CheckExport();
       if (seekTo_ >= 0) {
         Seek(seekTo_);
         seekTo_ = -1;
@@ -310,11 +319,55 @@ class Viewer {
       case SDLK_f:
         if (service_) view_.SetFollow(!view_.follow, service_->centre());
         break;
+      case SDLK_e: Export(); break;
       default: break;
     }
   }
+  void Notice(const std::string& text) {
+    if (run_) DesktopKeys::Notify(run_->session().host().scene(), text);
+  }
+  // The push into a clip by another hurtle, so the viewer goes on playing meanwhile.
+  void Export() {
+    if (exporting_ > 0) {
+      Notice("A clip is being made already");
+      return;
+    }
+    clipFile_ = ClipExport::NewClipFile();
+    if (path_.empty() || clipFile_.empty()) {
+      Notice("The clip could not be saved: there is no videos folder");
+      return;
+    }
+    std::vector<std::string> args = {"/proc/self/exe", "--export-clip", path_, clipFile_};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawn(&exporting_, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (rc != 0) {
+      exporting_ = 0;
+      Notice("The clip could not be saved: the export did not start");
+      return;
+    }
+    Notice("Exporting the clip to " + clipFile_);
+  }
+  void CheckExport() {
+    if (exporting_ <= 0) return;
+    int status = 0;
+    if (waitpid(exporting_, &status, WNOHANG) != exporting_) return;
+    exporting_ = 0;
+    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    Notice(ok ? "Clip saved: " + clipFile_ : "The clip could not be saved");
+    std::printf("%s\n", ok ? ("Saved a clip: " + clipFile_).c_str() : "The clip could not be saved");
+    std::fflush(stdout);
+  }
 
   const ReplayFile& file_;
+  std::string path_, clipFile_;
+  pid_t exporting_ = 0;
   std::unique_ptr<ReplayRun> run_;
   Scene* scene_ = nullptr;
   ViewService* service_ = nullptr;
@@ -328,4 +381,4 @@ class Viewer {
 
 }  // namespace
 
-ReplayOutcome ReplayViewer::Watch(const ReplayFile& file) { return Viewer(file).Run(); }
+ReplayOutcome ReplayViewer::Watch(const ReplayFile& file, const std::string& path) { return Viewer(file, path).Run(); }

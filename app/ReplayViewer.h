@@ -5,9 +5,11 @@
 /// that never moves the game's camera, so what is watched stays the run that was recorded.
 ///
 /// Keys: Space pause and play; 1, 2, 3 speed 1×, 0.5×, 0.25×; period (or Right while paused) one
-/// frame on; Left and Right two seconds back and on; Home the start; F follow on or off; Escape back.
+/// frame on; Left and Right two seconds back and on; Home the start; F follow on or off; E export
+/// the push as a clip into the videos folder (made by another process, the viewer goes on); Escape back.
 /// The mouse: click or drag on the timeline to seek, drag elsewhere to pan, the wheel to zoom.
 #include <cstdint>
+#include <string>
 
 #include "app/ReplayPlayer.h"
 #include "platform/core/Math.h"
@@ -44,5 +46,6 @@ class ReplayViewer {
  public:
   /// Plays `file` in a window until Escape or the window's close. The outcome is that of the
   /// first time the run reached its end (Stopped when it never did).
-  static ReplayOutcome Watch(const ReplayFile& file);
+  /// `path` is the file's, for E's export.
+  static ReplayOutcome Watch(const ReplayFile& file, const std::string& path);
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/GameHost.h"
 #include "app/InstanceLock.h"
 #include "app/Options.h"
+#include "app/ClipExport.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayViewer.h"
@@ -176,13 +178,52 @@ int ToolModes::Replay(const Options& opt) {
   DeveloperMode::Set(file.developer);
   if (opt.window)
     std::printf("Watching %s: Space pause, 1 2 3 speed 1x 0.5x 0.25x, . one frame, Left Right two seconds, "
-                "Home the start, the timeline seeks, wheel zoom, drag pan, F follow, Escape back\n",
+                "Home the start, the timeline seeks, wheel zoom, drag pan, F follow, E export a clip, Escape back\n",
                 opt.replayFile.c_str());
   std::fflush(stdout);
-  const ReplayOutcome outcome = opt.window ? ReplayViewer::Watch(file) : ReplayPlayer::Play(file, false);
+  const ReplayOutcome outcome = opt.window ? ReplayViewer::Watch(file, opt.replayFile) : ReplayPlayer::Play(file, false);
   std::printf("%s\n", ReplayPlayer::Describe(opt.replayFile, outcome).c_str());
   Log::CloseFile();
   return ReplayPlayer::ExitStatus(outcome);
+}
+
+int ToolModes::ExportClip(const Options& opt) {
+  ReplayFile file;
+  std::string error;
+  if (!ClipExport::KnownExtension(opt.clipFile)) {
+    std::fprintf(stderr, "hurtle: %s: a clip is a .webm or an .mp4 file\n", opt.clipFile.c_str());
+    return 2;
+  }
+  if (!ReplayFile::Load(opt.clipReplay, file, error)) {
+    std::fprintf(stderr, "hurtle: refused: %s\n", error.c_str());
+    return 2;
+  }
+  std::unique_ptr<ScratchDir> scratch;
+  if (!PrepareDataDir("", scratch)) return 1;
+  DeveloperMode::Set(file.developer);
+  ClipSettings settings;
+  if (opt.clipSize) std::tie(settings.width, settings.height) = *opt.clipSize;
+  if (opt.fps) settings.fps = *opt.fps;
+  if (opt.clipSpeed) settings.speed = *opt.clipSpeed;
+  ProgressBar bar("frames");
+  std::int64_t shown = -1;
+  settings.progress = [&bar, &shown](std::int64_t done, std::int64_t total) {
+    if (done != shown) bar.Show(static_cast<int>(done), static_cast<int>(total));
+    shown = done;
+  };
+  ClipResult result;
+  const auto start = std::chrono::steady_clock::now();
+  const bool ok = ClipExport::Export(file, opt.clipFile, settings, result, error);
+  bar.Break();
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Log::CloseFile();
+  if (!ok) {
+    std::fprintf(stderr, "hurtle: no clip: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("Wrote %s: %.2f s, %lld frames at %dx%d, made in %.2f s\n", opt.clipFile.c_str(), result.seconds,
+              static_cast<long long>(result.videoFrames), settings.width, settings.height, took);
+  return 0;
 }
 
 namespace {

@@ -311,6 +311,7 @@ int main(int argc, char** argv) {
   // The tool runs choose their own data directory (a scratch one unless told) and log handling.
   if (opt.simulate) return ToolModes::Simulate(opt);
   if (!opt.replayFile.empty()) return ToolModes::Replay(opt);
+  if (!opt.clipReplay.empty()) return ToolModes::ExportClip(opt);
   if (opt.drive) return ToolModes::Drive(opt);
   if (!opt.dataDir.empty()) Paths::SetDataRoot(opt.dataDir);
   if (const std::string problem = Paths::HomeProblem(); !problem.empty()) {

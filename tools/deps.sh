@@ -14,6 +14,7 @@ PLAY=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libopenal-dev
   libcurl4-openssl-dev libnotify-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
 )
 # Testing: the test and benchmark libraries, a display and sounds for the headless tests, the
 # asset generators, the screenshot contact sheet, the fuzzers' compiler, and the tools that build
@@ -21,7 +22,7 @@ PLAY=(
 TEST=(
   "${PLAY[@]}"
   git libgtest-dev libgmock-dev libbenchmark-dev sqlite3
-  xvfb xauth sox python3 imagemagick parallel linux-perf
+  xvfb xauth sox python3 imagemagick parallel linux-perf ffmpeg
   clang libclang-rt-dev
   debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils
 )

@@ -86,6 +86,15 @@ float HeadlessAudioBackend::EffectiveGain(VoiceId voice) const {
 
 void HeadlessAudioBackend::Advance(double realSeconds) {
   if (!(realSeconds > 0)) return;
+  if (captureRate_ > 0) {
+    // Whole samples only; the fraction left over is taken by the next step.
+    capturedSeconds_ += realSeconds;
+    const auto due = static_cast<long long>(capturedSeconds_ * captureRate_);
+    const std::size_t start = captured_.size();
+    captured_.resize(start + static_cast<std::size_t>(due - capturedSamples_));
+    Render(std::span<float>(captured_).subspan(start), captureRate_);
+    capturedSamples_ = due;
+  }
   for (auto& [id, v] : voices_) {
     if (!v.playing) continue;
     const double length = v.clip->length();
@@ -103,6 +112,24 @@ void HeadlessAudioBackend::Advance(double realSeconds) {
 }
 
 void HeadlessAudioBackend::Mix(std::span<float> out, int sampleRate) {
+  Render(out, sampleRate);
+  if (sampleRate > 0) Advance(static_cast<double>(out.size()) / sampleRate);
+}
+
+void HeadlessAudioBackend::StartCapture(int sampleRate) {
+  captureRate_ = sampleRate;
+  capturedSeconds_ = 0;
+  capturedSamples_ = 0;
+  captured_.clear();
+}
+
+std::vector<float> HeadlessAudioBackend::TakeCaptured() {
+  std::vector<float> out;
+  out.swap(captured_);
+  return out;
+}
+
+void HeadlessAudioBackend::Render(std::span<float> out, int sampleRate) const {
   std::fill(out.begin(), out.end(), 0.f);
   if (sampleRate <= 0) return;
   for (const auto& [id, v] : voices_) {
@@ -119,7 +146,6 @@ void HeadlessAudioBackend::Mix(std::span<float> out, int sampleRate) {
       out[i] += clip.MonoAt(static_cast<std::size_t>(t * clip.sampleRate())) * gain;
     }
   }
-  Advance(static_cast<double>(out.size()) / sampleRate);
 }
 
 }  // namespace hurtle

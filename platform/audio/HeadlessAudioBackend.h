@@ -4,6 +4,7 @@
 /// IsPlaying turns false exactly when a clip has played out. Mix renders what would be heard.
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 
@@ -34,6 +35,10 @@ class HeadlessAudioBackend final : public AudioBackend {
   /// its gain and the listener gain) and advances by that much time.
   void Mix(std::span<float> out, int sampleRate);
   std::size_t voiceCount() const { return voices_.size(); }
+  /// From now on every Advance also renders, at `sampleRate`, what it moves past (a recording of
+  /// the game's sound as time goes by); TakeCaptured hands over what was rendered since last time.
+  void StartCapture(int sampleRate);
+  std::vector<float> TakeCaptured();
 
  private:
   struct Voice {
@@ -43,11 +48,16 @@ class HeadlessAudioBackend final : public AudioBackend {
     double position = 0;  // seconds into the clip
   };
   Voice* Find(VoiceId voice);
+  void Render(std::span<float> out, int sampleRate) const;
   const Voice* Find(VoiceId voice) const;
 
   std::unordered_map<VoiceId, Voice> voices_;
   VoiceId lastId_ = 0;
   float listenerGain_ = 1;
+  int captureRate_ = 0;
+  double capturedSeconds_ = 0;
+  long long capturedSamples_ = 0;
+  std::vector<float> captured_;
 };
 
 }  // namespace hurtle

@@ -64,6 +64,14 @@ TEST(OptionsTest, DriverReplayAndSimulatorLinesAreRead) {
   o = Options();
   ASSERT_TRUE(ParseOptions(Split("--replay r.replay --window"), o, error)) << error;
   EXPECT_EQ(o.replayFile, "r.replay");
+
+  o = Options();
+  ASSERT_TRUE(ParseOptions(Split("--export-clip r.replay c.webm --size 640x360 --fps 30 --speed 0.5"), o, error)) << error;
+  EXPECT_EQ(o.clipReplay, "r.replay");
+  EXPECT_EQ(o.clipFile, "c.webm");
+  EXPECT_EQ(o.clipSize, std::pair(640, 360));
+  EXPECT_EQ(o.fps, 30.0);
+  EXPECT_EQ(o.clipSpeed, 0.5);
 }
 
 TEST(OptionsTest, WindowModeAndTheStartUpReport) {
@@ -120,6 +128,12 @@ TEST(OptionsTest, BadLinesSayWhatIsWrong) {
       {"--replay r --seed 3 --fps 30", "--fps cannot be used with --replay"},
       {"--replay r --record s", "--record cannot be used with --replay"},
       {"--record", "--record needs a value"},
+      {"--export-clip r.replay", "--export-clip needs a value"},
+      {"--export-clip r.replay c.mp4 --size 641x360", "--size takes an even WIDTHxHEIGHT"},
+      {"--export-clip r.replay c.mp4 --size 8x8", "--size takes an even WIDTHxHEIGHT"},
+      {"--export-clip r.replay c.mp4 --speed 0", "--speed takes a number from 0.1 to 10"},
+      {"--export-clip r.replay c.mp4 --window", "--window cannot be used with --export-clip"},
+      {"--drive --speed 2", "--size and --speed go with --export-clip"},
       {"simulate --vehicle 1 --pushes 3", "hurtle simulate needs --level L"},
       {"simulate --level 1 --pushes 3", "needs --vehicle V"},
       {"simulate --level 1 --vehicle 1", "needs --pushes N"},

@@ -147,6 +147,33 @@ TEST_F(AudioTest, SoundsPlayInRealTimeWhateverTheTimeScale) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+// A capture hears what plays as frames go by, sample for sample, frames of any length (here 1/30 s:
+// 33 1/3 samples at 1000 a second, the fractions carried on): the clip in full, then silence.
+TEST_F(AudioTest, ACaptureRecordsWhatPlaysAsFramesGoBy) {
+  backend->StartCapture(1000);
+  source->SetClip(Tone(0.5));
+  source->Play();
+  std::vector<float> heard;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1, 1.0 / 30);
+    const std::vector<float> part = backend->TakeCaptured();
+    heard.insert(heard.end(), part.begin(), part.end());
+  }
+  ASSERT_EQ(heard.size(), 666u);  // 20/30 of a second
+  const float level = 16000.f / 32768.f;
+  // Every sample of the tone at its level; at its edges a sample may read its neighbour (the play
+  // position is a sum of frame lengths), inside them never.
+  for (std::size_t i = 0; i < 499; ++i) {
+    ASSERT_NEAR(std::fabs(heard[i]), level, 1e-3) << "sample " << i;
+    if (i % 4 == 1 || i % 4 == 2) {
+      ASSERT_EQ(heard[i] > 0, (i / 4) % 2 == 1) << "sample " << i;
+    }
+  }
+  EXPECT_EQ(Loudest(std::vector<float>(heard.begin() + 501, heard.end())), 0.f);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(backend->TakeCaptured().empty());
+}
+
 TEST_F(AudioTest, ListenerVolumeZeroSilencesWithoutStopping) {
   source->SetClip(Tone(2));
   source->Play();
