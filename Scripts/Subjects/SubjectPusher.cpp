@@ -1,5 +1,7 @@
 #include "Scripts/Subjects/SubjectPusher.h"
 
+#include <algorithm>
+
 #include "Scripts/GameManager.h"
 #include "Scripts/Subjects/PartStatistic.h"
 #include "Scripts/Vehicle Additions/MotorStopper.h"
@@ -134,14 +136,49 @@ Routine SubjectPusher::DelayToTestZeroSpeed(bool canTest, float delayTime) {
 }
 
 void SubjectPusher::OnFrame() {
-  if (!_canTestRagdollZeroSpeed || !_headRigidbody) return;
-  for (auto& body : ragdollParts)
-    if (RigidBody* rb = body.get(); rb && rb->velocity().Length() > _speedValueToStop) return;
+  if (!_canTestRagdollZeroSpeed || !_headRigidbody) {
+    _trackedSince = -1;
+    return;
+  }
+  TrackRagdollStillness();
+  for (std::size_t i = 0; i < ragdollParts.size(); ++i)
+    if (!BodyAtRest(i)) return;
   for (auto& part : _ragdollPartStatistics)
     if (PartStatistic* ps = part.get(); ps && ps->ActionStarted()) return;
   _canTestRagdollZeroSpeed = false;
   StopMotor();
   OnZeroRagdollSpeed.Invoke();
+}
+
+void SubjectPusher::TrackRagdollStillness() {
+  const float now = time().time();
+  if (_trackedSince < 0) {
+    _trackedSince = now;
+    _bodyTracks.assign(ragdollParts.size(), {});
+  }
+  for (std::size_t i = 0; i < ragdollParts.size(); ++i) {
+    RigidBody* rb = ragdollParts[i].get();
+    if (!rb) continue;
+    auto& track = _bodyTracks[i];
+    track.push_back({now, rb->position(), rb->rotation()});
+    while (track.front().time < now - _stillWindow) track.pop_front();
+  }
+}
+
+bool SubjectPusher::BodyAtRest(std::size_t index) const {
+  RigidBody* rb = ragdollParts[index].get();
+  if (!rb || rb->velocity().Length() <= _speedValueToStop) return true;
+  if (time().time() - _trackedSince < _stillWindow) return false;
+  const auto& track = _bodyTracks[index];
+  Vec2 low = track.front().position, high = low;
+  float lowest = track.front().rotation, highest = lowest;
+  for (const BodySample& s : track) {
+    low = {std::min(low.x, s.position.x), std::min(low.y, s.position.y)};
+    high = {std::max(high.x, s.position.x), std::max(high.y, s.position.y)};
+    lowest = std::min(lowest, s.rotation);
+    highest = std::max(highest, s.rotation);
+  }
+  return high.x - low.x <= _stillReach && high.y - low.y <= _stillReach && highest - lowest <= _stillTurnDegrees;
 }
 
 void SubjectPusher::Register(TypeRegistry& r) {

@@ -2,6 +2,7 @@
 /// On the root of every subject: keeps it still until the launch, launches it (a force on chosen
 /// parts, motors on the wheel hinges), locks and unlocks the ragdoll's hinge limits, and reports
 /// the moment the ragdoll has come to rest.
+#include <deque>
 #include <vector>
 
 #include "platform/core/Callback.h"
@@ -51,6 +52,13 @@ class SubjectPusher : public hurtle::Component {
   hurtle::Vec2 _defaultForceDirection{1, 0.4f};
   bool _canTestRagdollZeroSpeed = false;
   static constexpr float _speedValueToStop = 0.5f;
+  /// A body jammed between colliders and its own hinges can shake in place every physics step
+  /// with a velocity above `_speedValueToStop` while it goes nowhere. It counts as at rest too when,
+  /// for the whole last `_stillWindow` seconds, it stayed within a box `_stillReach` units wide and
+  /// high and its angle within a range of `_stillTurnDegrees`.
+  static constexpr float _stillWindow = 1.f;
+  static constexpr float _stillReach = 0.25f;
+  static constexpr float _stillTurnDegrees = 15.f;
 
   void StartAllSubjectActions(float forcePercent);
   void SetDynamicAllSubjectParts(bool isDynamic);
@@ -74,5 +82,17 @@ class SubjectPusher : public hurtle::Component {
   void PushParts(float p);
   void StartMotors(float p);
   void ApplyMotor();
+  /// Where a ragdoll body was over the last window, sampled every frame while the rest test runs.
+  struct BodySample {
+    float time;
+    hurtle::Vec2 position;
+    float rotation;
+  };
+  /// Adds this frame's pose to every body's track.
+  void TrackRagdollStillness();
+  /// Slow enough, or gone nowhere over a whole window.
+  bool BodyAtRest(std::size_t index) const;
+  std::vector<std::deque<BodySample>> _bodyTracks;
+  float _trackedSince = -1;
   hurtle::CallbackId _weakHitListener = 0, _stopperListener = 0;
 };

@@ -1,6 +1,7 @@
 // The simulator's pushes, one frame per physics step with nothing drawn, end exactly as the same
 // pushes drawn frame by frame as in the window: on every level with every vehicle, the same records,
 // coins and rest time. A runner plays a push the same whatever it played before.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,6 +80,29 @@ TEST_F(PushRunnerTest, TheCatalogueHasTwelveLevels) {
   std::string error;
   EXPECT_FALSE(PushRunner().Play(Push(12, 0, 0.5f), 1, o, error));
   EXPECT_NE(error.find("there is no level 12"), std::string::npos) << error;
+}
+
+// Pushes that once never came to rest at the simulator's pace, one frame per physics step.
+TEST_F(PushRunnerTest, APushComesToRestEvenWithALimbJammedInPlace) {
+  struct Case {
+    int level, vehicle;
+    float charge;
+    std::uint64_t seed;
+  };
+  // On the Ramps the cart ends in the pit against the spike with the figure's front arm wedged,
+  // shaking on the spot above the stop speed.
+  const Case cases[] = {{2, 1, 0.45218846f, 2941192786556231463ull}};
+  const PushRunner runner;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("level {} vehicle {} charge {} seed {}", c.level, c.vehicle, c.charge, c.seed));
+    PushRequest request = Push(c.level, c.vehicle, c.charge);
+    request.framePerStep = true;
+    std::string error;
+    PushOutcome o;
+    ASSERT_TRUE(runner.Play(request, c.seed, o, error)) << error;
+    EXPECT_TRUE(o.result.rested) << Figures(o);
+    EXPECT_LT(o.result.secondsToRest, 20) << Figures(o);
+  }
 }
 
 TEST_F(PushRunnerTest, APushPlaysTheSameWhateverCameBeforeIt) {

@@ -153,14 +153,18 @@ TEST_F(SubjectPusherTest, TheRestIsReportedOnceWhenArmedStillAndNotInAction) {
   struct Case {
     const char* name;
     float speed;       // kept on the body
+    int turnEvery;     // frames between reversals of that velocity (0: never)
     float hitAt;       // seconds after the launch, a hit at the weak speed (negative: none)
     double reportAt;   // game seconds after the launch (negative: never)
   };
   const Case cases[] = {
-      {"still", 0, -1, 2},
-      {"at the stop speed", 0.5f, -1, 2},
-      {"just above it", 0.6f, -1, -1},
-      {"hit just before the arming", 0, 1.5f, 2.5},
+      {"still", 0, 0, -1, 2},
+      {"at the stop speed", 0.5f, 0, -1, 2},
+      {"just above it", 0.6f, 0, -1, -1},
+      {"hit just before the arming", 0, 0, 1.5f, 2.5},
+      // A limb jammed between colliders shakes on the spot: a full window after the arming.
+      {"shaking on the spot", 2, 1, -1, 3},
+      {"swinging wider than a quarter unit", 2, 10, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,8 +174,9 @@ TEST_F(SubjectPusherTest, TheRestIsReportedOnceWhenArmedStillAndNotInAction) {
     const double launched = scene().time().time();
     double reported = -1;
     bool hit = false;
-    while (scene().time().time() - launched < 4) {
-      Head().SetVelocity({c.speed, 0});
+    for (int frame = 0; scene().time().time() - launched < 4; ++frame) {
+      const bool reversed = c.turnEvery > 0 && (frame / c.turnEvery) % 2 == 1;
+      Head().SetVelocity({reversed ? -c.speed : c.speed, 0});
       if (!hit && c.hitAt >= 0 && scene().time().time() - launched >= c.hitAt) {
         Find("Probe/Ragdoll/Head").GetComponent<PartStatistic>()->MakeHit(5);
         hit = true;
