@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 
 #include <fmt/format.h>
 
+#include "tests/durability/StoreFileView.h"
 #include "tests/durability/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -148,35 +148,11 @@ GameRun Drive(const fs::path& dataDir, const std::string& input, int killAfter, 
 
 // The file as a kill left it, read from a copy (the original stays for the next game to recover).
 std::map<std::string, long long> ReadCopy(const fs::path& file, const fs::path& scratch, std::string& integrity) {
+  const StoreFileView view = ReadStoreCopy(file, scratch);
+  integrity = view.integrity;
   std::map<std::string, long long> out;
-  fs::remove_all(scratch);
-  fs::create_directories(scratch);
-  integrity = "ok";
-  if (!fs::exists(file)) return out;
-  const fs::path copy = scratch / "copy.sqlite";
-  fs::copy_file(file, copy);
-  if (fs::exists(file.string() + "-wal")) fs::copy_file(file.string() + "-wal", copy.string() + "-wal");
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    integrity = std::string("cannot open: ") + sqlite3_errmsg(db);
-    sqlite3_close(db);
-    return out;
-  }
-  auto each = [&](const char* sql, auto row) {
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-      row(s);
-      rc = SQLITE_OK;
-    }
-    sqlite3_finalize(s);
-  };
-  each("PRAGMA integrity_check", [&](sqlite3_stmt* s) {
-    integrity = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-  });
-  each("SELECT key, value FROM settings WHERE typeof(value) = 'integer'",
-       [&](sqlite3_stmt* s) { out[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_int64(s, 1); });
-  sqlite3_close(db);
+  for (const auto& [key, e] : view.entries)
+    if (e.isInt) out[key] = e.intValue;
   return out;
 }
 
