@@ -504,7 +504,7 @@ def title_screen():
         cloud("CloudFar", 300, -700, 700, 46, 0.7),
         disc("MountainA", (0.2, 0), (0, 40), (1100, 700), "#D5E8D8"),
         disc("MountainB", (0.75, 0), (0, 0), (1300, 700), "#C9E1CC"),
-        cloud("CloudNear", 120, 600, -600, 30, 1.0),
+        cloud("CloudNear", -140, 600, -600, 30, 0.9),  # under the tagline, clear of the name
         disc("HillFar", (0.3, 0), (0, -120), (1900, 700), "#A6D29F"),
         disc("HillNear", (0.85, 0), (0, -180), (1700, 700), "#8CC46F"),
         obj("Ground", [rect((0.5, 0), (0, 60), (4000, 120)), image("#5E8C3A", raycast=False)], [
