@@ -55,6 +55,14 @@ std::shared_ptr<const SvgPicture> SvgPicture::FromText(std::string name, std::st
     error = fmt::format("picture {}: larger than {} bytes", name, kMaxFileBytes);
     return nullptr;
   }
+  // SDL_image keeps what it parsed when a picture has no size (it does not free it), so text that
+  // is plainly no sized SVG is refused before it gets there.
+  const bool sized = svg.find("viewBox") != std::string::npos ||
+                     (svg.find("width") != std::string::npos && svg.find("height") != std::string::npos);
+  if (svg.find("<svg") == std::string::npos || !sized) {
+    error = fmt::format("picture {}: not a readable SVG picture (no <svg> element with a size)", name);
+    return nullptr;
+  }
   // A small trial rasterization tells a readable picture and its proportions.
   SDL_Surface* probe = RasterizeText(svg, 64, 64);
   if (!probe || probe->w <= 0 || probe->h <= 0) {
