@@ -3,8 +3,8 @@
 assets/art/. The generators that place a picture call these functions, so a picture and the
 template that shows it always agree on its size.
 
-A picture is drawn in its own box in world units × 100 (a part 0.4 wide is 40 user units), so the
-outline has the same width on every part: OUTLINE user units (0.03 world units). The box of a
+A picture is drawn in its own box in world units × 100 (a body 0.4 wide is 40 user units), so the
+outline has the same width on every picture: OUTLINE user units (0.03 world units). The box of a
 picture is the box of the renderer that shows it, centred on the renderer's object; SVG's y runs
 down, so the top of a picture is the renderer's local +y.
 
