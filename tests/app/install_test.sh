@@ -20,18 +20,4 @@ grep -q '^Exec=hurtle$' "$dir/inst/share/applications/hurtle.desktop" || { echo 
 grep -q '^Icon=hurtle$' "$dir/inst/share/applications/hurtle.desktop" || { echo "the desktop entry names no hurtle icon"; exit 1; }
 
 # Away from the build and source trees, with no hint where the assets are.
-mkdir "$dir/elsewhere"
-cd "$dir/elsewhere"
-unset HURTLE_ASSETS 2>/dev/null || true
-out=$("$dir/inst/bin/hurtle" --check-assets --data-dir "$dir/data")
-case "$out" in
-  *"checked in $dir/inst/share/hurtle/assets") ;;
-  *) echo "the installed program checked other assets: $out"; exit 1 ;;
-esac
-push=$("$dir/inst/bin/hurtle" --headless --data-dir "$dir/data" --seed 5)
-case "$push" in
-  *"coins: "*"sum "*) ;;
-  *) echo "the installed program played no push: $push"; exit 1 ;;
-esac
-[ -e "$dir/data/data/settings.sqlite" ] || { echo "the push kept no progress under --data-dir"; exit 1; }
-echo "installed and played from $dir/elsewhere"
+sh "$(dirname "$0")/plays_installed.sh" "$dir/inst/bin/hurtle" "$dir/inst/share/hurtle/assets" "$dir/data"

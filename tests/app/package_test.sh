@@ -47,19 +47,8 @@ prog="$root/usr/games/hurtle"
 sh "$src/tests/app/manual_test.sh" "$prog" "$root/usr/share/man/man6/hurtle.6.gz" >/dev/null || fail "the manual page is incomplete"
 
 # Away from the source and the build, with no hint where the data is.
-mkdir "$dir/elsewhere"
-cd "$dir/elsewhere"
-unset HURTLE_ASSETS 2>/dev/null || true
-out=$("$prog" --check-assets --data-dir "$dir/data")
-case "$out" in
-  *"checked in $root/usr/share/games/hurtle/assets") ;;
-  *) fail "the unpacked program checked other data: $out" ;;
-esac
-push=$("$prog" --headless --data-dir "$dir/data" --seed 5)
-case "$push" in
-  *"coins: "*"sum "*) ;;
-  *) fail "the unpacked program played no push: $push" ;;
-esac
+sh "$src/tests/app/plays_installed.sh" "$prog" "$root/usr/share/games/hurtle/assets" "$dir/data" >/dev/null ||
+  fail "the unpacked program did not find its data or play"
 
 # The build dependencies are the play set of tools/deps.sh, the one list of packages.
 play=$(bash "$src/tools/deps.sh" --list play)
