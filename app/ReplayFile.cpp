@@ -77,6 +77,20 @@ bool ReplayFile::IsReplayableCommand(std::string_view line) {
          word == "clock" || word == "ads" || word == "net" || word == "restart";
 }
 
+std::string ReplayFile::EventLine(const Event& e) {
+  json j;
+  switch (e.kind) {
+    case Event::Kind::Input: j = e.input.ToJson(); break;
+    case Event::Kind::Command: j = {{"type", "command"}, {"line", e.command}}; break;
+    case Event::Kind::Choose:
+      j = {{"type", "choose"}, {"level", e.level}, {"vehicle", e.vehicle}, {"pose", e.pose}, {"anyLevel", e.anyLevel}};
+      break;
+    case Event::Kind::Time: j = {{"type", "time"}, {"seconds", e.seconds}, {"clockMs", e.clockMs}}; break;
+  }
+  j["frame"] = e.frame;
+  return Dump(j);
+}
+
 std::string ReplayFile::ToText() const {
   std::string out;
   json storeEntries = json::array();
@@ -88,19 +102,7 @@ std::string ReplayFile::ToText() const {
                  {"fps", fps},              {"clock", clock},         {"developer", developer},
                  {"watchFrom", watchFrom},  {"store", storeEntries}};
   out += Dump(header) + "\n";
-  for (const Event& e : events) {
-    json j;
-    switch (e.kind) {
-      case Event::Kind::Input: j = e.input.ToJson(); break;
-      case Event::Kind::Command: j = {{"type", "command"}, {"line", e.command}}; break;
-      case Event::Kind::Choose:
-        j = {{"type", "choose"}, {"level", e.level}, {"vehicle", e.vehicle}, {"pose", e.pose}, {"anyLevel", e.anyLevel}};
-        break;
-      case Event::Kind::Time: j = {{"type", "time"}, {"seconds", e.seconds}, {"clockMs", e.clockMs}}; break;
-    }
-    j["frame"] = e.frame;
-    out += Dump(j) + "\n";
-  }
+  for (const Event& e : events) out += EventLine(e) + "\n";
   for (const hurtle::TapeEntry& t : services)
     out += Dump(json{{"type", "service"}, {"pump", t.pump}, {"service", t.service}, {"what", t.what}, {"args", t.args}}) + "\n";
   out += Dump(json{{"type", "end"}, {"frames", frames}, {"state", endState}}) + "\n";

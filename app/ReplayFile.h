@@ -66,6 +66,8 @@ class ReplayFile {
   nlohmann::json endState;  ///< GameState::Capture at the end
 
   std::string ToText() const;
+  /// One event as its line of the file, without the newline.
+  static std::string EventLine(const Event& e);
   /// Writes the file through a temporary name, so a failed write never leaves half a file.
   bool Save(const std::string& path, std::string& error) const;
   static bool Parse(std::string_view text, ReplayFile& out, std::string& error);

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "Scripts/GameManager.h"
+#include "Scripts/Menu/DesktopKeys.h"
 #include "app/GameHost.h"
 #include "app/GameState.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
@@ -16,7 +18,9 @@
 
 using namespace hurtle;
 
-WindowRecorder::WindowRecorder() : tape_(std::make_shared<ServiceTape>()) {}
+WindowRecorder::WindowRecorder() : WindowRecorder(Limits{}) {}
+
+WindowRecorder::WindowRecorder(Limits limits) : limits_(limits), tape_(std::make_shared<ServiceTape>()) {}
 
 ServiceSet WindowRecorder::Record(ServiceSet set) { return ServiceTape::Record(tape_, std::move(set)); }
 
@@ -30,6 +34,8 @@ void WindowRecorder::Begin(std::uint64_t seed, double fps, bool developer) {
   file_.clock = start_.ToText();
   file_.store = SettingsStore::Current().Dump();
   screenNoted_ = false;
+  stopped_ = false;
+  bytes_ = 0;
 }
 
 void WindowRecorder::NoteScreen(GameHost& host) {
@@ -37,8 +43,31 @@ void WindowRecorder::NoteScreen(GameHost& host) {
   // The size the game was laid out for from the start, so a replay opens its window at it (the
   // snapshots below only tell changes).
   screenNoted_ = true;
-  file_.events.push_back(
-      ReplayFile::Event::FromInput(frame_, InputEvent::Screen(host.input().screenWidth(), host.input().screenHeight())));
+  Add(host, ReplayFile::Event::FromInput(frame_, InputEvent::Screen(host.input().screenWidth(), host.input().screenHeight())));
+}
+
+bool WindowRecorder::Add(GameHost& host, const ReplayFile::Event& e) {
+  if (stopped_) return false;
+  const std::uintmax_t bytes = ReplayFile::EventLine(e).size() + 1;
+  if (file_.events.size() + 1 > limits_.events || bytes_ + bytes > limits_.bytes) {
+    Stop(host);
+    return false;
+  }
+  bytes_ += bytes;
+  file_.events.push_back(e);
+  return true;
+}
+
+void WindowRecorder::Stop(GameHost& host) {
+  if (stopped_) return;
+  // The state the frames so far left, which a replay of them must reach.
+  stopped_ = true;
+  stoppedState_ = GameState::Capture(host);
+  stoppedServices_ = tape_->entries().size();
+  const double minutes = static_cast<double>(frame_) / (file_.fps > 0 ? file_.fps : 60) / 60;
+  Log::Warning("the recording stopped at frame {} ({:.0f} minutes, {} events): a replay holds no more; pushes from now on are not kept",
+               frame_, minutes, file_.events.size());
+  DesktopKeys::Notify(host.scene(), "Recording stopped: this session is as long as a replay may be; pushes from now on are not kept");
 }
 
 void WindowRecorder::NoteChoice(GameHost& host, int level, int vehicle, int pose, bool anyLevel) {
@@ -50,16 +79,29 @@ void WindowRecorder::NoteChoice(GameHost& host, int level, int vehicle, int pose
   e.vehicle = vehicle;
   e.pose = pose;
   e.anyLevel = anyLevel;
-  file_.events.push_back(e);
+  if (!Add(host, e)) return;
   // The choice runs its frames at the nominal rate; the replay runs the same ones.
   frame_ = host.scene().time().frameCount();
   settled_ = InputSnapshot::Capture(host.input());
 }
 
 void WindowRecorder::BeforeFrame(GameHost& host, double seconds) {
+  if (stopped_) return;
+  if (frame_ >= limits_.frames) {
+    Stop(host);
+    return;
+  }
   NoteScreen(host);
+  // A frame is recorded whole or not at all.
+  const std::size_t frameStart = file_.events.size();
+  const std::uintmax_t bytesBefore = bytes_;
+  auto undoFrame = [&] {
+    file_.events.resize(frameStart);
+    bytes_ = bytesBefore;
+  };
   InputSnapshot now = InputSnapshot::Capture(host.input());
-  for (const InputEvent& e : now.EventsFrom(settled_)) file_.events.push_back(ReplayFile::Event::FromInput(frame_, e));
+  for (const InputEvent& e : now.EventsFrom(settled_))
+    if (!Add(host, ReplayFile::Event::FromInput(frame_, e))) return undoFrame();
   settled_ = now.Settled();
 
   const auto clockMs = static_cast<std::int64_t>(std::llround(Services::Clock().Now().SecondsSince(start_) * 1000.0));
@@ -69,7 +111,7 @@ void WindowRecorder::BeforeFrame(GameHost& host, double seconds) {
     e.kind = ReplayFile::Event::Kind::Time;
     e.seconds = seconds;
     e.clockMs = clockMs;
-    file_.events.push_back(e);
+    if (!Add(host, e)) return undoFrame();
     haveTime_ = true;
     lastSeconds_ = seconds;
     lastClockMs_ = clockMs;
@@ -90,7 +132,8 @@ ReplayFile WindowRecorder::Snapshot(GameHost& host, bool lastPushOnly) const {
   ReplayFile r = file_;
   r.frames = frame_;
   r.services = tape_->entries();
+  if (stopped_) r.services.resize(std::min(r.services.size(), stoppedServices_));
   r.watchFrom = lastPushOnly ? subjectPlacedAt_ : 0;
-  r.endState = GameState::Capture(host);
+  r.endState = stopped_ ? stoppedState_ : GameState::Capture(host);
   return r;
 }

@@ -3,6 +3,9 @@
 /// push (F5) can be saved as a replay. Each frame, between the window's events and the frame
 /// itself, the change in what Input shows becomes the frame's events, and the frame's length and
 /// the clock reading are kept; a replay then feeds the game exactly what it saw.
+///
+/// A recording stops at the size a replay file may have (ReplayFile's frame, event and byte caps):
+/// it then ends in the state of its last frame, says so in the log and the window, and grows no more.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,7 +20,15 @@ class GameHost;
 
 class WindowRecorder {
  public:
+  /// How large a recording may grow; the defaults are what ReplayFile reads back.
+  struct Limits {
+    std::int64_t frames = ReplayFile::kMaxFrames;
+    std::size_t events = ReplayFile::kMaxEvents;
+    /// The events' lines; the rest of the file (header, services, end) must fit beside them.
+    std::uintmax_t bytes = ReplayFile::kMaxBytes - (8u << 20);
+  };
   WindowRecorder();
+  explicit WindowRecorder(Limits limits);
   /// The services the game is to use, wrapped so that what they answer is recorded too.
   hurtle::ServiceSet Record(hurtle::ServiceSet set);
   /// Call when the store is open and before the game starts (HostOptions::servicesInstalled).
@@ -28,10 +39,21 @@ class WindowRecorder {
   void BeforeFrame(GameHost& host, double seconds);
   /// The recording up to now, ending in the current state; `lastPushOnly` starts the watching at
   /// the frame the current subject was placed.
+  /// After the stop, the recording as it stood then.
   ReplayFile Snapshot(GameHost& host, bool lastPushOnly) const;
+  /// It reached its limits and records no more.
+  bool stopped() const { return stopped_; }
 
  private:
   void NoteScreen(GameHost& host);
+  /// Adds an event unless it would take the recording past its limits (then it stops).
+  bool Add(GameHost& host, const ReplayFile::Event& e);
+  void Stop(GameHost& host);
+  Limits limits_;
+  bool stopped_ = false;
+  std::uintmax_t bytes_ = 0;
+  nlohmann::json stoppedState_;
+  std::size_t stoppedServices_ = 0;
   ReplayFile file_;
   bool screenNoted_ = false;
   std::shared_ptr<hurtle::ServiceTape> tape_;

@@ -100,6 +100,10 @@ int HeadlessRun(const Options& opt) {
 // F5: the last push as a replay under the data directory; says where on standard output. The
 // file's name, or empty when it could not be saved.
 std::string SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
+  if (recorder.stopped()) {
+    DesktopKeys::Notify(host.scene(), "The replay could not be saved: the recording stopped at its limit");
+    return {};
+  }
   const std::string folder = Paths::DataDir() + "/replays";
   if (!Paths::EnsureDir(folder)) return {};
   std::string stamp = Services::Clock().Now().ToText().substr(0, 19);
@@ -124,7 +128,7 @@ std::string SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
 std::string KeepPush(ReplayLibrary& library, const WindowRecorder& recorder, GameHost& host, SceneObject& results) {
   GameManager* gm = host.game();
   const StatisticMenu* menu = results.GetComponent<StatisticMenu>();
-  if (!gm || !menu) return {};
+  if (!gm || !menu || recorder.stopped()) return {};
   KeptReplay about;
   std::string stamp = Services::Clock().Now().ToText().substr(0, 19);
   for (char& c : stamp)

@@ -23,6 +23,7 @@
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -83,40 +84,43 @@ TEST_F(ReplayTest, ADrivenRunWithARestartReplaysToTheSameState) {
   EXPECT_EQ(ReplayPlayer::Play(changed, false).result, ReplayOutcome::Result::Different);
 }
 
-TEST_F(ReplayTest, AWindowStyleRunReplaysFromItsInputAndFrameLengths) {
-  WindowRecorder recorder;
+// What a window delivers, through `recorder` on a fresh game: frames of uneven length, the space
+// bar held for a while and a tap inside one frame, the mouse wandering. The last push's recording.
+ReplayFile RecordWindowRun(WindowRecorder& recorder, int frames, std::string& error) {
   Random::Seed(5);
   HostOptions ho;
   ho.scriptedServices = true;
   ho.servicesInstalled = [&] { recorder.Begin(5, 60, false); };
-  std::string error;
-  ReplayFile recorded;
-  {
-    auto host = GameHost::Create(ho, error);
-    ASSERT_TRUE(host) << error;
-    PushRequest request;
-    ASSERT_TRUE(ChooseLevelAndSubject(*host, request, false, error)) << error;
-    recorder.NoteChoice(*host, 0, -1, -1, false);
-    // What a window delivers: frames of uneven length, the space bar held for a while and a tap
-    // inside one frame, the mouse wandering.
-    const double lengths[] = {1.0 / 60, 1.0 / 45, 1.0 / 90, 1.0 / 60, 0.05};
-    Input& input = host->input();
-    const int space = Input::ScancodeFromName("Space");
-    for (int frame = 0; frame < 700; ++frame) {
-      if (frame == 10) input.InjectKey(space, true);
-      if (frame == 33) input.InjectKey(space, false);
-      if (frame == 400) {
-        input.InjectKey(space, true);
-        input.InjectKey(space, false);
-      }
-      input.InjectMouseMove({static_cast<float>(frame % 300), 200.f});
-      const double dt = lengths[frame % 5];
-      recorder.BeforeFrame(*host, dt);
-      host->RunFrame(dt);
+  auto host = GameHost::Create(ho, error);
+  if (!host) return {};
+  PushRequest request;
+  if (!ChooseLevelAndSubject(*host, request, false, error)) return {};
+  recorder.NoteChoice(*host, 0, -1, -1, false);
+  const double lengths[] = {1.0 / 60, 1.0 / 45, 1.0 / 90, 1.0 / 60, 0.05};
+  Input& input = host->input();
+  const int space = Input::ScancodeFromName("Space");
+  for (int frame = 0; frame < frames; ++frame) {
+    if (frame == 10) input.InjectKey(space, true);
+    if (frame == 33) input.InjectKey(space, false);
+    if (frame == 400) {
+      input.InjectKey(space, true);
+      input.InjectKey(space, false);
     }
-    ASSERT_TRUE(host->game()->_subjectPushed || host->game()->_canRestart) << "the space bar launched nothing";
-    recorded = recorder.Snapshot(*host, /*lastPushOnly=*/true);
+    input.InjectMouseMove({static_cast<float>(frame % 300), 200.f});
+    const double dt = lengths[frame % 5];
+    recorder.BeforeFrame(*host, dt);
+    host->RunFrame(dt);
   }
+  if (!host->game()->_subjectPushed && !host->game()->_canRestart) error = "the space bar launched nothing";
+  return recorder.Snapshot(*host, /*lastPushOnly=*/true);
+}
+
+TEST_F(ReplayTest, AWindowStyleRunReplaysFromItsInputAndFrameLengths) {
+  WindowRecorder recorder;
+  std::string error;
+  const ReplayFile recorded = RecordWindowRun(recorder, 700, error);
+  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_FALSE(recorder.stopped());
   NewDataDir();
   const ReplayOutcome outcome = ReplayPlayer::Play(recorded, /*window=*/false);
   EXPECT_EQ(outcome.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe("window run", outcome);
@@ -127,6 +131,47 @@ TEST_F(ReplayTest, AWindowStyleRunReplaysFromItsInputAndFrameLengths) {
   EXPECT_EQ(recorded.events[0].kind, ReplayFile::Event::Kind::Input);
   EXPECT_EQ(recorded.events[0].input.kind, InputEvent::Kind::Screen);
   EXPECT_GT(recorded.events[0].input.width, 0);
+}
+
+// A recording stops at its limits instead of growing on: it ends where it stopped, in the state
+// of that frame, and still replays to it; the log says so.
+TEST_F(ReplayTest, AWindowRecordingStopsAtItsLimits) {
+  struct Case {
+    const char* name;
+    WindowRecorder::Limits limits;
+  };
+  const Case cases[] = {
+      {"frames", {300, ReplayFile::kMaxEvents, ReplayFile::kMaxBytes}},
+      {"events", {ReplayFile::kMaxFrames, 250, ReplayFile::kMaxBytes}},
+      {"bytes", {ReplayFile::kMaxFrames, ReplayFile::kMaxEvents, 20000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> warnings;
+    const int sink = Log::AddSink([&warnings](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Warning) warnings.emplace_back(text);
+    });
+    WindowRecorder recorder(c.limits);
+    std::string error;
+    NewDataDir();
+    const ReplayFile recorded = RecordWindowRun(recorder, 700, error);
+    Log::RemoveSink(sink);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_TRUE(recorder.stopped());
+    EXPECT_GT(recorded.frames, 40);
+    EXPECT_LT(recorded.frames, 700);
+    EXPECT_LE(recorded.frames, c.limits.frames);
+    EXPECT_LE(recorded.events.size(), c.limits.events);
+    EXPECT_LE(recorded.ToText().size(), c.limits.bytes + 4096);  // the events within, the header and end beside them
+    for (const auto& e : recorded.events) EXPECT_LT(e.frame, recorded.frames);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) { return w.find("the recording stopped at frame") != std::string::npos; }),
+              1);
+    NewDataDir();
+    const ReplayOutcome outcome = ReplayPlayer::Play(recorded, /*window=*/false);
+    EXPECT_EQ(outcome.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe(c.name, outcome);
+    EXPECT_EQ(outcome.frames, recorded.frames);
+  }
 }
 
 // The window game's ad service (the house ad, with its load time and daily cap) with the rest
