@@ -1,5 +1,10 @@
 #include "app/ClipExport.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -13,7 +18,10 @@ extern "C" {
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -405,4 +413,97 @@ bool ClipExport::Export(const ReplayFile& replay, const std::string& path, const
     result.seconds = static_cast<double>(result.videoFrames) / fps;
   }
   return true;
+}
+
+ClipJob::~ClipJob() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  close(pipe_);
+  std::error_code ec;
+  std::filesystem::remove(file_, ec);
+}
+
+bool ClipJob::Start(const std::string& replayPath, const std::string& clipFile, std::string& error) {
+  if (pid_ > 0) {
+    error = "a clip is being made already";
+    return false;
+  }
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    error = "the export did not start";
+    return false;
+  }
+  std::vector<std::string> args = {"/proc/self/exe", "--export-clip", replayPath, clipFile};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // Its report and progress bar come back through the pipe; nothing of it reaches our terminal.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    error = "the export did not start";
+    return false;
+  }
+  fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+  pid_ = pid;
+  pipe_ = fds[0];
+  percent_ = 0;
+  file_ = clipFile;
+  tail_.clear();
+  return true;
+}
+
+ClipJob::State ClipJob::Poll() {
+  if (pid_ <= 0) return State::Idle;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipe_, buffer, sizeof buffer)) > 0;) {
+    tail_.append(buffer, static_cast<std::size_t>(n));
+    // The bar's last "NN%" is how far it got.
+    if (const std::size_t sign = tail_.rfind('%'); sign != std::string::npos) {
+      std::size_t start = sign;
+      while (start > 0 && std::isdigit(static_cast<unsigned char>(tail_[start - 1]))) --start;
+      if (start < sign) percent_ = std::clamp(std::atoi(tail_.c_str() + start), 0, 100);
+    }
+    if (tail_.size() > 256) tail_.erase(0, tail_.size() - 256);
+  }
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return State::Running;
+  pid_ = 0;
+  close(pipe_);
+  pipe_ = -1;
+  const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (ok) percent_ = 100;
+  return ok ? State::Saved : State::Failed;
+}
+
+std::string ClipJob::StartInVideos(const std::string& replayPath) {
+  if (running()) return "A clip is being made already";
+  const std::string clipFile = ClipExport::NewClipFile();
+  if (replayPath.empty() || clipFile.empty()) return "The clip could not be saved: there is no videos folder";
+  std::string error;
+  if (!Start(replayPath, clipFile, error)) return "The clip could not be saved: " + error;
+  told_ = 0;
+  return "Exporting the clip to " + clipFile;
+}
+
+std::string ClipJob::PollNotice(bool* ended) {
+  const State state = Poll();
+  if (ended) *ended = state == State::Saved || state == State::Failed;
+  if (state == State::Saved) return "Clip saved: " + file_;
+  if (state == State::Failed) return "The clip could not be saved";
+  if (state == State::Running && percent_ / 10 > told_ / 10 && percent_ < 100) {
+    told_ = percent_;
+    return fmt::format("Exporting the clip: {}%", percent_);
+  }
+  return {};
 }

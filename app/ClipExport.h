@@ -35,3 +35,36 @@ class ClipExport {
   /// hurtle-<local date and time>.webm; empty when the folder cannot be made.
   static std::string NewClipFile();
 };
+
+/// A clip made by another hurtle (hurtle --export-clip REPLAY FILE), so the game or the viewer goes
+/// on while it is made; how far it got is read from that program's progress bar.
+class ClipJob {
+ public:
+  enum class State { Idle, Running, Saved, Failed };
+  ClipJob() = default;
+  ClipJob(const ClipJob&) = delete;
+  ClipJob& operator=(const ClipJob&) = delete;
+  /// Stops a clip still being made and removes its unfinished file.
+  ~ClipJob();
+
+  /// Starts the clip of the replay at `replayPath` into `clipFile`; false with `error` (one is
+  /// being made already, or the program did not start).
+  bool Start(const std::string& replayPath, const std::string& clipFile, std::string& error);
+  /// Reads the progress without waiting. Running while it goes on; Saved or Failed once when it
+  /// has ended, then Idle.
+  State Poll();
+  /// Start into a new file of the videos folder, with the notice the player is shown either way:
+  /// where the clip goes, or why it does not.
+  std::string StartInVideos(const std::string& replayPath);
+  /// Poll, and the notice to show now: how far it got at each tenth, where it was saved at the
+  /// end, or that it failed; empty while there is nothing new to say. `ended` tells the end.
+  std::string PollNotice(bool* ended = nullptr);
+  bool running() const { return pid_ > 0; }
+  /// 0 to 100.
+  int percent() const { return percent_; }
+  const std::string& file() const { return file_; }
+
+ private:
+  int pid_ = 0, pipe_ = -1, percent_ = 0, told_ = 0;
+  std::string file_, tail_;
+};

@@ -17,6 +17,7 @@
 #include "app/DriverSession.h"
 #include "app/GameHost.h"
 #include "app/GameState.h"
+#include "app/ClipExport.h"
 #include "app/ReplayFile.h"
 #include "app/SceneQuery.h"
 #include "platform/audio/AudioListener.h"
@@ -606,6 +607,10 @@ json Driver::State() {
                {"subjectStopped", gm._subjectStopped}}},
              {"canvases", canvases},
              {"replays", session_.watchFiles},
+             {"clip", {{"making", session_.clip && session_.clip->running()},
+                       {"percent", session_.clip ? session_.clip->percent() : 0},
+                       {"file", session_.clip ? session_.clip->file() : std::string()},
+                       {"notice", session_.clipNotice}}},
              {"frame", session_.frame()}});
 }
 

@@ -6,11 +6,15 @@
 
 #include "Scripts/Controls/FireButton.h"
 #include "Scripts/GameManager.h"
+#include "Scripts/Menu/DesktopKeys.h"
+#include "Scripts/Menu/ReplaysMenu.h"
 #include "Scripts/Menu/StatisticMenu.h"
 #include "Scripts/Subjects/SubjectPusher.h"
+#include "app/ClipExport.h"
 #include "app/GameHost.h"
 #include "app/GameState.h"
 #include "app/HeadlessPush.h"
+#include "app/ReplayLibrary.h"
 #include "app/WindowEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -75,6 +79,18 @@ std::unique_ptr<DriverSession> DriverSession::Start(const SessionOptions& option
   // The results window's Replay: a recording session saves the run for watching (hurtle --replay
   // FILE --window); any other listens too, so the button is there in its replay as well.
   s->watchListener_ = StatisticMenu::OnWatchAgain.Add([raw = s.get()] { raw->SaveForWatching(); });
+  // The Replays window lists the data directory's kept pushes, exports and deletes them (a
+  // replay's own session leaves the window empty, as the file's game had it).
+  if (!options.playTape && !ReplaysMenu::Source) {
+    s->offersKept_ = true;
+    s->clip = std::make_unique<ClipJob>();
+    ReplaysMenu::Source = [] { return ReplayLibrary(Paths::DataDir() + "/replays").Rows(); };
+    ReplaysMenu::DeleteKept = [](const std::string& id) { ReplayLibrary(Paths::DataDir() + "/replays").Delete(id); };
+    ReplaysMenu::ExportKept = [raw = s.get()](const std::string& id) {
+      raw->clipNotice = raw->clip->StartInVideos(id);
+      if (raw->host_) DesktopKeys::Notify(raw->host_->scene(), raw->clipNotice);
+    };
+  }
   Random::Seed(options.seed);
   if (!s->StartHost(error)) return nullptr;
   return s;
@@ -82,6 +98,10 @@ std::unique_ptr<DriverSession> DriverSession::Start(const SessionOptions& option
 
 DriverSession::~DriverSession() {
   host_.reset();
+  if (offersKept_) {
+    ReplaysMenu::Source = {};
+    ReplaysMenu::WatchKept = ReplaysMenu::ExportKept = ReplaysMenu::DeleteKept = {};
+  }
   SubjectPusher::OnZeroRagdollSpeed.Remove(restListener_);
   FireButton::OnFireButtonChange.Remove(launchListener_);
   StatisticMenu::OnWatchAgain.Remove(watchListener_);
@@ -148,6 +168,11 @@ void DriverSession::Frames(std::int64_t n) {
     if (cameraPixels_ && !host_->renderer())
       if (Camera* camera = Camera::Main(host_->scene())) camera->SetPixelSize(cameraPixels_->first, cameraPixels_->second);
     host_->RunFrame(frameSeconds_);
+    if (clip)
+      if (std::string notice = clip->PollNotice(); !notice.empty()) {
+        clipNotice = notice;
+        DesktopKeys::Notify(host_->scene(), notice);
+      }
   }
 }
 

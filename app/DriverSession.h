@@ -16,6 +16,7 @@
 #include "app/ServiceScript.h"
 #include "platform/core/Callback.h"
 
+class ClipJob;
 class GameHost;
 
 struct SessionOptions {
@@ -88,6 +89,10 @@ class DriverSession {
   /// The results window's Replay: saves the recording so far under the data directory's replays/.
   void SaveForWatching();
 
+  /// A clip a driven Replays window's Export is making (see ClipJob), and what it last said.
+  std::unique_ptr<ClipJob> clip;
+  std::string clipNotice;
+
   /// The recording so far, with its end filled in from the current state.
   ReplayFile FinishRecording();
   bool recording() const { return options_.record; }
@@ -116,4 +121,5 @@ class DriverSession {
   std::size_t logDropped_ = 0;
   ReplayFile recording_;
   std::shared_ptr<hurtle::ServiceTape> tape_;  // what the services answered, when recording
+  bool offersKept_ = false;  // it fills in the Replays window (not a replay's session)
 };

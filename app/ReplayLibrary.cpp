@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Scripts/Menu/ReplaysMenu.h"
 #include "app/ReplayFile.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +65,16 @@ std::vector<KeptReplay> ReplayLibrary::List() const {
   }
   // Dates sort as text, and a later push of the same second carries "-2" after it.
   std::sort(out.begin(), out.end(), [](const KeptReplay& a, const KeptReplay& b) { return a.date > b.date; });
+  return out;
+}
+
+std::vector<KeptPush> ReplayLibrary::Rows() const {
+  std::vector<KeptPush> out;
+  for (const KeptReplay& k : List()) {
+    std::string date = k.date.substr(0, 10) + " " + k.date.substr(11, 5);
+    if (date.size() > 13) date[13] = ':';
+    out.push_back({k.path, k.level, k.vehicle, k.coins, date, k.best});
+  }
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class ReplayFile;
+struct KeptPush;
 
 struct KeptReplay {
   std::string path;
@@ -33,6 +34,8 @@ class ReplayLibrary {
   std::string Keep(const ReplayFile& replay, KeptReplay about, std::string& error);
   /// Newest first.
   std::vector<KeptReplay> List() const;
+  /// The same as the Replays window shows them ("2027-01-05 10:00").
+  std::vector<KeptPush> Rows() const;
   bool Delete(const std::string& path);
 
  private:

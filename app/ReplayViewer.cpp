@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "Scripts/Menu/DesktopKeys.h"
 #include "app/ClipExport.h"
 #include "app/Driver.h"
@@ -28,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TextLabel.h"
 
 using namespace hurtle;
 
@@ -97,8 +94,10 @@ struct Timeline {
   std::int64_t first = 0, last = 1, now = 0;
   bool paused = false;
   int speed = 0;
-  // Where the bar was drawn, in pixels.
+  int exportPercent = -1;  ///< how far a clip being made got; -1 while none is
+  // Where the bar and the Export button were drawn, in pixels.
   float left = 0, top = 0, width = 0, height = 0;
+  float buttonLeft = 0, buttonTop = 0, buttonWidth = 0, buttonHeight = 0;
 
   void Draw(Painter& p) {
     const float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());
@@ -123,6 +122,21 @@ struct Timeline {
     }
     for (int i = 0; i < speed; ++i)
       p.FillRect(left + s * (1.8f + i * 0.8f), y + s * 0.3f, s * 0.5f, s * 0.6f, Color{1.f, 0.85f, 0.29f, 1});
+    // Above the bar's end: Export (E), with how far the clip got while it is being made.
+    buttonHeight = s * 1.2f + 12;
+    buttonWidth = std::max(s * 6.f, buttonHeight * 3.2f);
+    buttonLeft = left + width + 4 - buttonWidth;
+    buttonTop = y - 6;
+    const bool busy = exportPercent >= 0;
+    p.FillRect(buttonLeft, buttonTop, buttonWidth, buttonHeight, busy ? Color{0, 0, 0, 0.55f} : Color{0.23f, 0.44f, 0.85f, 0.9f});
+    if (busy) p.FillRect(buttonLeft, buttonTop + buttonHeight - 4, buttonWidth * static_cast<float>(exportPercent) / 100.f, 4,
+                         Color{1.f, 0.85f, 0.29f, 1});
+    const int textPixels = std::max(10, static_cast<int>(buttonHeight * 0.5f));
+    TextLabel::DrawCenteredAt(p, busy ? fmt::format("Export {}%", exportPercent) : std::string("Export (E)"),
+                              buttonLeft + buttonWidth / 2, buttonTop + buttonHeight / 2, textPixels, Color::White(), true);
+  }
+  bool HitExport(float x, float y) const {
+    return x >= buttonLeft && x <= buttonLeft + buttonWidth && y >= buttonTop && y <= buttonTop + buttonHeight;
   }
   bool Hit(float x, float y) const { return y >= top - height * 1.5f && y <= top + height * 2.5f && x >= left - 10 && x <= left + width + 10; }
 };
@@ -269,13 +283,17 @@ class Viewer {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT: Leave(); break;
         case SDL_KEYDOWN: Key(e.key.keysym.sym); break;
         case SDL_MOUSEWHEEL: view_.Zoom(e.wheel.y); break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT) {
             const float k = PixelScale(e.button.windowID);
             const float x = e.button.x * k, y = e.button.y * k;
+            if (timeline_.HitExport(x, y)) {
+              Export();
+              break;
+            }
             scrubbing_ = timeline_.Hit(x, y);
             dragging_ = !scrubbing_;
             if (scrubbing_) seekTo_ = TimelineFrame(x, timeline_.left, timeline_.width, timeline_.first, timeline_.last);
@@ -301,7 +319,7 @@ class Viewer {
   void Key(SDL_Keycode key) {
     const std::int64_t twoSeconds = static_cast<std::int64_t>(std::llround(2.0 * file_.fps));
     switch (key) {
-      case SDLK_ESCAPE: quit_ = true; break;
+      case SDLK_ESCAPE: Leave(); break;
       case SDLK_SPACE: view_.paused = !view_.paused; break;
       case SDLK_1: view_.speed = 0; break;
       case SDLK_2: view_.speed = 1; break;
@@ -326,55 +344,39 @@ class Viewer {
   void Notice(const std::string& text) {
     if (run_) DesktopKeys::Notify(run_->session().host().scene(), text);
   }
-  // The push into a clip by another hurtle, so the viewer goes on playing meanwhile.
-  void Export() {
-    if (exporting_ > 0) {
-      Notice("A clip is being made already");
+  // A clip being made is finished first, unless asked twice.
+  void Leave() {
+    if (clip_.running() && !leaving_) {
+      leaving_ = true;
+      Notice("The clip is finished first: Escape again to drop it");
       return;
     }
-    clipFile_ = ClipExport::NewClipFile();
-    if (path_.empty() || clipFile_.empty()) {
-      Notice("The clip could not be saved: there is no videos folder");
-      return;
-    }
-    std::vector<std::string> args = {"/proc/self/exe", "--export-clip", path_, clipFile_};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawn(&exporting_, argv[0], &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (rc != 0) {
-      exporting_ = 0;
-      Notice("The clip could not be saved: the export did not start");
-      return;
-    }
-    Notice("Exporting the clip to " + clipFile_);
+    quit_ = true;
   }
+  // The push into a clip by another hurtle, so the viewer goes on playing meanwhile; the Export
+  // button shows how far it got.
+  void Export() { Notice(clip_.StartInVideos(path_)); }
   void CheckExport() {
-    if (exporting_ <= 0) return;
-    int status = 0;
-    if (waitpid(exporting_, &status, WNOHANG) != exporting_) return;
-    exporting_ = 0;
-    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    Notice(ok ? "Clip saved: " + clipFile_ : "The clip could not be saved");
-    std::printf("%s\n", ok ? ("Saved a clip: " + clipFile_).c_str() : "The clip could not be saved");
+    bool ended = false;
+    const std::string notice = clip_.PollNotice(&ended);
+    timeline_.exportPercent = clip_.running() ? clip_.percent() : -1;
+    if (!ended) return;
+    Notice(notice);
+    std::printf("%s\n", notice.c_str());
     std::fflush(stdout);
+    if (leaving_) quit_ = true;
   }
 
   const ReplayFile& file_;
-  std::string path_, clipFile_;
-  pid_t exporting_ = 0;
+  std::string path_;
+  ClipJob clip_;
   std::unique_ptr<ReplayRun> run_;
   Scene* scene_ = nullptr;
   ViewService* service_ = nullptr;
   ReplayView view_;
   Timeline timeline_;
   ReplayOutcome firstOutcome_;
-  bool reachedEnd_ = false, ended_ = false, quit_ = false, stepOnce_ = false;
+  bool reachedEnd_ = false, ended_ = false, quit_ = false, leaving_ = false, stepOnce_ = false;
   bool scrubbing_ = false, dragging_ = false;
   std::int64_t seekTo_ = -1;
 };

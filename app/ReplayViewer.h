@@ -6,8 +6,11 @@
 ///
 /// Keys: Space pause and play; 1, 2, 3 speed 1×, 0.5×, 0.25×; period (or Right while paused) one
 /// frame on; Left and Right two seconds back and on; Home the start; F follow on or off; E export
-/// the push as a clip into the videos folder (made by another process, the viewer goes on); Escape back.
-/// The mouse: click or drag on the timeline to seek, drag elsewhere to pan, the wheel to zoom.
+/// the push as a clip into the videos folder (made by another process, the viewer goes on, its
+/// Export button showing how far the clip got); Escape back (while a clip is being made, once the
+/// clip is done, or at a second Escape, which drops it).
+/// The mouse: click or drag on the timeline to seek, drag elsewhere to pan, the wheel to zoom, the
+/// Export button above the timeline's end as E.
 #include <cstdint>
 #include <string>
 

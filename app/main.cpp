@@ -26,6 +26,7 @@
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "app/ReplayFile.h"
+#include "app/ClipExport.h"
 #include "app/ReplayLibrary.h"
 #include "app/StartupTimer.h"
 #include "app/ToolModes.h"
@@ -222,16 +223,11 @@ int WindowRun(const Options& opt) {
   bool resultsShown = false;
   bool watch = false;
   std::string watchKept;  // a file the Replays window asked to watch
-  ReplaysMenu::Source = [&library] {
-    std::vector<KeptPush> out;
-    for (const KeptReplay& k : library.List()) {
-      std::string date = k.date.substr(0, 10) + " " + k.date.substr(11, 5);
-      if (date.size() > 13) date[13] = ':';
-      out.push_back({k.path, k.level, k.vehicle, k.coins, date, k.best});
-    }
-    return out;
-  };
+  ReplaysMenu::Source = [&library] { return library.Rows(); };
   ReplaysMenu::WatchKept = [&watchKept](const std::string& id) { watchKept = id; };
+  // A kept push into a clip, made by another hurtle while the game goes on; notices tell how far.
+  ClipJob clip;
+  ReplaysMenu::ExportKept = [&clip, &host](const std::string& id) { DesktopKeys::Notify(host->scene(), clip.StartInVideos(id)); };
   ReplaysMenu::DeleteKept = [&library](const std::string& id) { library.Delete(id); };
   const CallbackId watchListener = StatisticMenu::OnWatchAgain.Add([&watch] { watch = true; });
   std::signal(SIGINT, RequestQuit);
@@ -261,6 +257,7 @@ int WindowRun(const Options& opt) {
       }
     }
     if (save) SaveLastPush(recorder, *host);  // after the frame, so the saved end is the state it left
+    if (const std::string notice = clip.PollNotice(); !notice.empty()) DesktopKeys::Notify(host->scene(), notice);
     if (GameManager* gm = host->game()) {
       SceneObject* canvas = gm->_canvasStatisticMenu.get();
       const bool shown = canvas && canvas->activeInHierarchy();
@@ -281,7 +278,7 @@ int WindowRun(const Options& opt) {
   }
   StatisticMenu::OnWatchAgain.Remove(watchListener);
   ReplaysMenu::Source = {};
-  ReplaysMenu::WatchKept = ReplaysMenu::DeleteKept = {};
+  ReplaysMenu::WatchKept = ReplaysMenu::ExportKept = ReplaysMenu::DeleteKept = {};
   if (!opt.recordFile.empty()) {
     if (!recorder.Snapshot(*host, /*lastPushOnly=*/false).Save(opt.recordFile, error)) {
       std::fprintf(stderr, "hurtle: the recording was not saved: %s\n", error.c_str());

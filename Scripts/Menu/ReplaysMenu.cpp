@@ -5,22 +5,73 @@
 #include <algorithm>
 
 #include "Scripts/GameManager.h"
+#include "Scripts/Menu/MenuArt.h"
+#include "Scripts/Menu/MenuIcon.h"
 #include "Scripts/Menu/ShopList.h"
+#include "Scripts/Subjects/SubjectSettings.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
+#include "platform/core/Scene.h"
 
 using namespace hurtle;
 
 std::function<std::vector<KeptPush>()> ReplaysMenu::Source;
-std::function<void(const std::string&)> ReplaysMenu::WatchKept, ReplaysMenu::DeleteKept;
+std::function<void(const std::string&)> ReplaysMenu::WatchKept, ReplaysMenu::ExportKept, ReplaysMenu::DeleteKept;
 
 namespace {
 void Activate(const Ref<SceneObject>& o, bool on) {
   if (SceneObject* s = o.get()) s->SetActive(on);
 }
+
+void Place(SceneObject* o, Vec2 position, Vec2 size) {
+  if (UiRect* r = o ? o->GetComponent<UiRect>() : nullptr) {
+    r->sizeDelta = size;
+    r->SetAnchoredPosition(position);
+    r->LayoutNow();
+  }
+}
+
+// A row of 1240 reference pixels: the text, then Watch, Export and Delete at its right end.
+constexpr float kButtonWidth = 170, kButtonHeight = 84, kGap = 12, kRight = 10;
+float ButtonX(int fromRight) { return -(kRight + kButtonWidth / 2 + fromRight * (kButtonWidth + kGap)); }
 }  // namespace
 
+void ReplaysMenu::AddExportButtons() {
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    SceneObject* row = rows[r].get();
+    if (!row || row->Find("Export")) continue;
+    Place(row->Find("Delete"), {ButtonX(0), 0}, {kButtonWidth, kButtonHeight});
+    Place(row->Find("Watch"), {ButtonX(2), 0}, {kButtonWidth, kButtonHeight});
+    const float textRight = 1240 + ButtonX(2) - kButtonWidth / 2 - kGap;
+    Place(row->Find("Text"), {(20 + textRight) / 2, 0}, {textRight - 20, 90});
+
+    SceneObject* button = scene().CreateObject("Export", row);
+    UiRect* rect = button->AddComponent<UiRect>();
+    rect->anchorMin = rect->anchorMax = {1, 0.5f};
+    Place(button, {ButtonX(1), 0}, {kButtonWidth, kButtonHeight});
+    Image* image = button->AddComponent<Image>();
+    Color::FromHtml("#2E9C73", image->color);
+    button->AddComponent<MenuIcon>()->icon = MenuIconShape::Rounded;
+    button->AddComponent<Button>()->clicked.Add([this, r] { Export(r); });
+    SceneObject* caption = scene().CreateObject("Caption", button);
+    UiRect* captionRect = caption->AddComponent<UiRect>();
+    captionRect->anchorMin = {0, 0};
+    captionRect->anchorMax = {1, 1};
+    captionRect->sizeDelta = {0, 0};
+    captionRect->LayoutNow();
+    TextLabel* label = caption->AddComponent<TextLabel>();
+    label->text = "Export";
+    label->fontSize = 32;
+    label->bold = true;
+    label->raycastTarget = false;
+  }
+}
+
 void ReplaysMenu::OnEnable() {
+  AddExportButtons();
   _page = 0;
   Refresh();
 }
@@ -50,11 +101,17 @@ void ReplaysMenu::Show() {
 }
 
 std::string ReplaysMenu::RowText(const KeptPush& p) const {
-  std::string level = fmt::format("Level {}", p.level + 1);
-  if (GameManager* gm = GameManager::instance.get(); gm && p.level >= 0 && p.level < gm->LevelsAmount())
-    if (std::string name = ShopList::RootStringField(*gm->allLevelList[p.level], "LevelSettings", "levelName"); !name.empty())
-      level = name;
-  return fmt::format("{} · Vehicle {} · {} coins · {}{}", level, p.vehicle + 1, p.coins, p.date, p.best ? " · best" : "");
+  // The names the levels and vehicles menus show; a number only for what the catalogue lacks.
+  std::string level = fmt::format("Level {}", p.level + 1), vehicle = fmt::format("Vehicle {}", p.vehicle + 1);
+  if (GameManager* gm = GameManager::instance.get()) {
+    if (p.level >= 0 && p.level < gm->LevelsAmount())
+      if (std::string name = ShopList::RootStringField(*gm->allLevelList[p.level], "LevelSettings", "levelName"); !name.empty())
+        level = name;
+    if (p.vehicle >= 0 && p.vehicle < static_cast<int>(gm->allPosesList.size()) && !gm->allPosesList[p.vehicle].empty())
+      if (std::string name = SubjectSettings::StringFieldOf(*gm->allPosesList[p.vehicle][0], "vehicleName"); !name.empty())
+        vehicle = name;
+  }
+  return fmt::format("{} · {} · {} coins · {}{}", level, vehicle, p.coins, p.date, p.best ? " · best" : "");
 }
 
 void ReplaysMenu::NextPage() {
@@ -71,6 +128,12 @@ void ReplaysMenu::Watch(int i) {
   const int at = _page * kRowsPerPage + i;
   if (i < 0 || at >= static_cast<int>(_list.size()) || !WatchKept) return;
   WatchKept(_list[at].id);
+}
+
+void ReplaysMenu::Export(int i) {
+  const int at = _page * kRowsPerPage + i;
+  if (i < 0 || at >= static_cast<int>(_list.size()) || !ExportKept) return;
+  ExportKept(_list[at].id);
 }
 
 void ReplaysMenu::Delete(int i) {
@@ -104,6 +167,7 @@ void ReplaysMenu::Register(TypeRegistry& r) {
       .Field("previousButton", &ReplaysMenu::previousButton)
       .Field("nextButton", &ReplaysMenu::nextButton)
       .Operation("Watch", &ReplaysMenu::Watch)
+      .Operation("Export", &ReplaysMenu::Export)
       .Operation("Delete", &ReplaysMenu::Delete)
       .Operation("NextPage", &ReplaysMenu::NextPage)
       .Operation("PreviousPage", &ReplaysMenu::PreviousPage)

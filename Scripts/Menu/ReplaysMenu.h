@@ -1,6 +1,7 @@
 #pragma once
 /// The Replays window: the pushes the game keeps (the last ones, and each level's best), a page of
-/// rows at a time with the level, the vehicle, the coins and the date, each to watch or delete.
+/// rows at a time with the level, the vehicle, the coins and the date, each to watch, export as a
+/// clip or delete.
 /// The window game fills in where the list comes from and what watching and deleting do (the
 /// files are its business); without it the window says there is nothing kept.
 #include <functional>
@@ -34,9 +35,10 @@ class ReplaysMenu : public hurtle::Component {
 
   /// Set by the window game; empty elsewhere.
   static std::function<std::vector<KeptPush>()> Source;
-  static std::function<void(const std::string& id)> WatchKept, DeleteKept;
+  static std::function<void(const std::string& id)> WatchKept, ExportKept, DeleteKept;
 
-  /// The rows, top to bottom; each has a "Text" label and "Watch" and "Delete" buttons.
+  /// The rows, top to bottom; each has a "Text" label and "Watch" and "Delete" buttons, and gets
+  /// an "Export" button between them.
   std::vector<hurtle::Ref<hurtle::SceneObject>> rows;
   hurtle::Ref<hurtle::TextLabel> pageLabel, emptyText;
   hurtle::Ref<hurtle::SceneObject> previousButton, nextButton;
@@ -47,11 +49,12 @@ class ReplaysMenu : public hurtle::Component {
   void PreviousPage();
   /// Bound to row `i`'s buttons.
   void Watch(int i);
+  void Export(int i);
   void Delete(int i);
   void Open();
   void Close();
 
-  /// A row's text: "Stairs · Vehicle 1 · 310 coins · 2027-01-05 10:00 · best".
+  /// A row's text: "Stairs · Cart · 310 coins · 2027-01-05 10:00 · best".
   std::string RowText(const KeptPush& push) const;
   const std::vector<KeptPush>& list() const { return _list; }
   int page() const { return _page; }
@@ -61,6 +64,8 @@ class ReplaysMenu : public hurtle::Component {
 
  private:
   void Show();
+  /// Each row's Export button, made once, with the row's text and buttons moved to make room.
+  void AddExportButtons();
   std::vector<KeptPush> _list;
   int _page = 0;
 };
