@@ -435,7 +435,7 @@ bool ClipJob::Start(const std::string& replayPath, const std::string& clipFile, 
     error = "the export did not start";
     return false;
   }
-  std::vector<std::string> args = {"/proc/self/exe", "--export-clip", replayPath, clipFile};
+  std::vector<std::string> args = {program_, "--export-clip", replayPath, clipFile};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

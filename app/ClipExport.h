@@ -41,7 +41,8 @@ class ClipExport {
 class ClipJob {
  public:
   enum class State { Idle, Running, Saved, Failed };
-  ClipJob() = default;
+  /// `program`: the hurtle that makes it (this one by default).
+  explicit ClipJob(std::string program = "/proc/self/exe") : program_(std::move(program)) {}
   ClipJob(const ClipJob&) = delete;
   ClipJob& operator=(const ClipJob&) = delete;
   /// Stops a clip still being made and removes its unfinished file.
@@ -66,5 +67,5 @@ class ClipJob {
 
  private:
   int pid_ = 0, pipe_ = -1, percent_ = 0, told_ = 0;
-  std::string file_, tail_;
+  std::string program_, file_, tail_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/GameManager.h"
+#include "app/ClipExport.h"
 #include "app/Driver.h"
 #include "app/DriverSession.h"
 #include "app/GameHost.h"
@@ -24,6 +25,11 @@
 #include "platform/store/SettingsStore.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <cstdlib>
 #include <random>
 #include <set>
 
@@ -403,6 +409,64 @@ TEST_F(ReplayTest, TheResultsWindowsReplaySavesThePushForWatching) {
   NewDataDir();
   const ReplayOutcome outcome = ReplayPlayer::Play(watch, /*window=*/false);
   EXPECT_EQ(outcome.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe("watch", outcome);
+}
+
+// The Replays window's and the viewer's Export: the clip made by another hurtle, its progress read
+// as it goes, where it was saved at the end; a file that is no replay fails and leaves nothing.
+TEST_F(ReplayTest, AClipIsMadeBesideTheGameWithItsProgress) {
+  SessionOptions so;
+  so.seed = 3;
+  so.record = true;
+  std::string error;
+  ReplayFile recorded;
+  {
+    auto session = DriverSession::Start(so, error);
+    ASSERT_TRUE(session) << error;
+    ASSERT_TRUE(session->Choose(0, -1, -1, false, error)) << error;
+    Driver driver(*session);
+    for (const char* line : {"press Canvases/Fire/FireButton", "frames 20", "release Canvases/Fire/FireButton", "frames 100"})
+      ASSERT_TRUE(driver.Run(line).value("ok", false)) << line;
+    recorded = session->FinishRecording();
+  }
+  const std::string dir = dirs.back()->path();
+  ASSERT_TRUE(recorded.Save(dir + "/push.replay", error)) << error;
+  { std::ofstream(dir + "/not.replay") << "not a replay\n"; }
+  setenv("XDG_VIDEOS_DIR", (dir + "/videos").c_str(), 1);
+  struct Case {
+    const char* replay;
+    bool saved;
+  };
+  for (const Case& c : {Case{"/push.replay", true}, Case{"/not.replay", false}}) {
+    SCOPED_TRACE(c.replay);
+    ClipJob job(HURTLE_BINARY);
+    const std::string started = job.StartInVideos(dir + c.replay);
+    ASSERT_EQ(started, "Exporting the clip to " + job.file());
+    EXPECT_EQ(job.file().rfind(dir + "/videos/hurtle-", 0), 0u) << job.file();
+    EXPECT_EQ(job.StartInVideos(dir + c.replay), "A clip is being made already");
+    std::vector<std::string> notices;
+    bool ended = false;
+    for (int i = 0; i < 6000 && !ended; ++i) {
+      if (std::string n = job.PollNotice(&ended); !n.empty()) notices.push_back(n);
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_FALSE(job.running());
+    EXPECT_EQ(std::filesystem::exists(job.file()), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(notices.back(), "Clip saved: " + job.file());
+      EXPECT_EQ(job.percent(), 100);
+      EXPECT_GT(std::filesystem::file_size(job.file()), 1000u);
+      // How far it got, a tenth at a time.
+      EXPECT_GE(std::count_if(notices.begin(), notices.end(),
+                              [](const std::string& n) { return n.rfind("Exporting the clip: ", 0) == 0; }),
+                3);
+    } else {
+      EXPECT_EQ(notices.back(), "The clip could not be saved");
+    }
+    EXPECT_EQ(job.PollNotice(), "");
+  }
+  unsetenv("XDG_VIDEOS_DIR");
 }
 
 }  // namespace
