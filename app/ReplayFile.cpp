@@ -1,5 +1,8 @@
 #include "app/ReplayFile.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -109,15 +112,35 @@ std::string ReplayFile::ToText() const {
   return out;
 }
 
-bool ReplayFile::Save(const std::string& path, std::string& error) const {
+bool ReplayFile::Save(const std::string& path, std::string& error, bool compressed) const {
   const std::string temporary = path + ".partial";
-  {
+  const std::string text = ToText();
+  if (compressed) {
+    // The fastest level: the lines repeat so much that it already keeps about a tenth.
+    gzFile file = gzopen(temporary.c_str(), "wb1");
+    if (!file) {
+      error = "cannot write " + temporary;
+      return false;
+    }
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < text.size();) {
+      const unsigned n = static_cast<unsigned>(std::min<std::size_t>(text.size() - at, 1u << 20));
+      ok = gzwrite(file, text.data() + at, n) == static_cast<int>(n);
+      at += n;
+    }
+    if (gzclose(file) != Z_OK || !ok) {
+      error = "writing " + temporary + " failed";
+      std::error_code ec;
+      std::filesystem::remove(temporary, ec);
+      return false;
+    }
+  } else {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     if (!file) {
       error = "cannot write " + temporary;
       return false;
     }
-    file << ToText();
+    file << text;
     file.flush();
     if (!file) {
       error = "writing " + temporary + " failed";
@@ -330,6 +353,35 @@ bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& err
   if (!file) {
     error = path + ": cannot be opened";
     return false;
+  }
+  if (file.peek() == 0x1f) {
+    // gzip: its text, read no further than a replay's text may go, then parsed as any other.
+    file.close();
+    gzFile gz = gzopen(path.c_str(), "rb");
+    if (!gz) {
+      error = path + ": cannot be opened";
+      return false;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    int n = 0;
+    while (text.size() <= kMaxBytes && (n = gzread(gz, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    int code = Z_OK;
+    const char* message = n < 0 ? gzerror(gz, &code) : nullptr;
+    gzclose(gz);
+    if (n < 0) {
+      error = path + ": not a readable compressed file (" + (message ? message : "") + ")";
+      return false;
+    }
+    if (text.size() > kMaxBytes) {
+      error = path + ": larger than a replay can be";
+      return false;
+    }
+    if (!Parse(std::string_view(text), out, error)) {
+      error = path + ": " + error;
+      return false;
+    }
+    return true;
   }
   if (!Parse(file, out, error)) {
     error = path + ": " + error;

@@ -3,7 +3,8 @@
 /// entries), what happened at which frame (input events, driver commands, the level choice, the
 /// frame length and clock of window frames), what the outside services answered, and the state it ended in. Stored as JSON lines: the
 /// header, one line per event, and the end. Files come from outside, so reading checks every value
-/// and refuses anything it does not know.
+/// and refuses anything it does not know. A file may be gzip-compressed (the kept pushes are); it
+/// reads the same, and its text may not grow past kMaxBytes either.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -68,8 +69,9 @@ class ReplayFile {
   std::string ToText() const;
   /// One event as its line of the file, without the newline.
   static std::string EventLine(const Event& e);
-  /// Writes the file through a temporary name, so a failed write never leaves half a file.
-  bool Save(const std::string& path, std::string& error) const;
+  /// Writes the file through a temporary name, so a failed write never leaves half a file;
+  /// `compressed`: as gzip.
+  bool Save(const std::string& path, std::string& error, bool compressed = false) const;
   static bool Parse(std::string_view text, ReplayFile& out, std::string& error);
   static bool Parse(std::istream& in, ReplayFile& out, std::string& error);
   static bool Load(const std::string& path, ReplayFile& out, std::string& error);

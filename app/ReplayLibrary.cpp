@@ -9,6 +9,7 @@
 
 #include "Scripts/Menu/ReplaysMenu.h"
 #include "app/ReplayFile.h"
+#include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +70,7 @@ std::vector<KeptReplay> ReplayLibrary::List() const {
 }
 
 std::vector<KeptPush> ReplayLibrary::Rows() const {
+  Wait();
   std::vector<KeptPush> out;
   for (const KeptReplay& k : List()) {
     std::string date = k.date.substr(0, 10) + " " + k.date.substr(11, 5);
@@ -79,6 +81,11 @@ std::vector<KeptPush> ReplayLibrary::Rows() const {
 }
 
 bool ReplayLibrary::Delete(const std::string& path) {
+  Wait();  // not while a keep runs: it may be renaming this very file
+  return Remove(path);
+}
+
+bool ReplayLibrary::Remove(const std::string& path) {
   std::error_code ec;
   if (!KeptReplay::FromName(fs::path(path).filename().string())) return false;
   return fs::remove(path, ec);
@@ -102,13 +109,35 @@ std::string ReplayLibrary::Keep(const ReplayFile& replay, KeptReplay about, std:
         fs::rename(k.path, fs::path(folder_) / plain.Name(), ec);
       }
   const std::string path = (fs::path(folder_) / about.Name()).string();
-  if (!replay.Save(path, error)) return {};
+  if (!replay.Save(path, error, /*compressed=*/true)) return {};
   Prune();
   return path;
+}
+
+std::shared_future<std::string> ReplayLibrary::KeepLater(ReplayFile replay, KeptReplay about) {
+  std::lock_guard lock(mutex_);
+  std::shared_future<std::string> before = last_;
+  last_ = std::async(std::launch::async, [this, before, replay = std::move(replay), about = std::move(about)] {
+            if (before.valid()) before.wait();
+            std::string error;
+            std::string path = Keep(replay, about, error);
+            if (path.empty()) hurtle::Log::Warning("the push was not kept as a replay: {}", error);
+            return path;
+          }).share();
+  return last_;
+}
+
+void ReplayLibrary::Wait() const {
+  std::shared_future<std::string> last;
+  {
+    std::lock_guard lock(mutex_);
+    last = last_;
+  }
+  if (last.valid()) last.wait();
 }
 
 void ReplayLibrary::Prune() {
   std::size_t recent = 0;
   for (const KeptReplay& k : List())
-    if (!k.best && ++recent > kRecent) Delete(k.path);
+    if (!k.best && ++recent > kRecent) Remove(k.path);
 }

@@ -3,7 +3,10 @@
 /// kRecent pushes, and the best push of each level by coins for good. What a push was is in its
 /// file's name, so the list needs no index that could go out of step with the files:
 ///   push-2027-01-05T10-00-00-L3-V1-C310-best.replay
-/// (the local time it ended, level, vehicle, coins, and "-best" for a level's best).
+/// (the local time it ended, level, vehicle, coins, and "-best" for a level's best). The files are
+/// gzip-compressed, and the window game writes them on a thread of their own (KeepLater).
+#include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,18 +30,31 @@ class ReplayLibrary {
   static constexpr std::size_t kRecent = 20;
 
   explicit ReplayLibrary(std::string folder) : folder_(std::move(folder)) {}
+  /// Waits for the pushes still being written.
+  ~ReplayLibrary() { Wait(); }
+  ReplayLibrary(const ReplayLibrary&) = delete;
+  ReplayLibrary& operator=(const ReplayLibrary&) = delete;
 
   /// Saves a finished push. `best`: it beat its level's coin record, so it replaces the level's
   /// earlier best (which becomes one of the recent ones). Then the recent ones beyond kRecent go,
   /// oldest first. The new file's path, or empty with `error`.
   std::string Keep(const ReplayFile& replay, KeptReplay about, std::string& error);
+  /// Keep on a thread of its own, after the pushes still being kept; the path when it is written
+  /// (empty when it was not: the log says why).
+  std::shared_future<std::string> KeepLater(ReplayFile replay, KeptReplay about);
+  /// Waits until every push given to KeepLater is written.
+  void Wait() const;
   /// Newest first.
   std::vector<KeptReplay> List() const;
-  /// The same as the Replays window shows them ("2027-01-05 10:00").
+  /// The same as the Replays window shows them ("2027-01-05 10:00"), once the pushes being kept
+  /// are written.
   std::vector<KeptPush> Rows() const;
   bool Delete(const std::string& path);
 
  private:
   void Prune();
+  static bool Remove(const std::string& path);
   std::string folder_;
+  mutable std::mutex mutex_;
+  std::shared_future<std::string> last_;  // the last KeepLater
 };

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <string>
 #include <vector>
 #include <tuple>
@@ -125,11 +126,16 @@ std::string SaveLastPush(const WindowRecorder& recorder, GameHost& host) {
   return file;
 }
 
-// The push whose results just opened, into the kept replays; its file, or empty.
-std::string KeepPush(ReplayLibrary& library, const WindowRecorder& recorder, GameHost& host, SceneObject& results) {
+// The push whose results just opened, into the kept replays (written on a thread of its own); its
+// file once written, or empty.
+std::shared_future<std::string> KeepPush(ReplayLibrary& library, const WindowRecorder& recorder, GameHost& host, SceneObject& results) {
   GameManager* gm = host.game();
   const StatisticMenu* menu = results.GetComponent<StatisticMenu>();
-  if (!gm || !menu || recorder.stopped()) return {};
+  if (!gm || !menu || recorder.stopped()) {
+    std::promise<std::string> none;
+    none.set_value({});
+    return none.get_future().share();
+  }
   KeptReplay about;
   std::string stamp = Services::Clock().Now().ToText().substr(0, 19);
   for (char& c : stamp)
@@ -139,10 +145,7 @@ std::string KeepPush(ReplayLibrary& library, const WindowRecorder& recorder, Gam
   about.vehicle = std::max(0, gm->currentVehicleIndex);
   about.coins = std::max(0, gm->coinsAmountForAdsRewardedX2);  // the push's sum, as the window shows it
   about.best = menu->lastNewRecords.coins;
-  std::string error;
-  const std::string file = library.Keep(recorder.Snapshot(host, /*lastPushOnly=*/true), about, error);
-  if (file.empty()) Log::Warning("the push was not kept as a replay: {}", error);
-  return file;
+  return library.KeepLater(recorder.Snapshot(host, /*lastPushOnly=*/true), about);
 }
 
 // The results window's Replay: the push plays again in a game of its own, in another process on a
@@ -219,7 +222,7 @@ int WindowRun(const Options& opt) {
   }
   // Every finished push is kept (the last ones, and each level's best by coins).
   ReplayLibrary library(Paths::DataDir() + "/replays");
-  std::string lastKept;
+  std::shared_future<std::string> lastKept;
   bool resultsShown = false;
   bool watch = false;
   std::string watchKept;  // a file the Replays window asked to watch
@@ -266,7 +269,8 @@ int WindowRun(const Options& opt) {
     }
     if (watch) {
       watch = false;
-      const std::string file = lastKept.empty() ? SaveLastPush(recorder, *host) : lastKept;
+      std::string file = lastKept.valid() ? lastKept.get() : std::string();
+      if (file.empty()) file = SaveLastPush(recorder, *host);
       if (!file.empty()) WatchAgain(file, *host);
       last = Clock::now();
     }

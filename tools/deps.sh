@@ -15,6 +15,7 @@ PLAY=(
   libopenal-dev
   libcurl4-openssl-dev libnotify-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  zlib1g-dev
 )
 # Testing: the test and benchmark libraries, a display and sounds for the headless tests, the
 # asset generators, the screenshot contact sheet, the fuzzers' compiler, and the tools that build

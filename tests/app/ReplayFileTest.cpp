@@ -1,10 +1,13 @@
 // Replay files come from outside: a well-formed one reads back as written, and anything else is
 // refused with a message that says where and why, before a frame is played.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/ReplayFile.h"
+#include "app/ScratchDir.h"
 
 namespace {
 
@@ -125,6 +128,43 @@ TEST(ReplayFileTest, LoadNamesTheFileAndRefusesWhatIsNoFile) {
   EXPECT_EQ(error, "/nonexistent/replay: no such file");
   EXPECT_FALSE(ReplayFile::Load("/tmp", f, error));
   EXPECT_NE(error.find("no such file"), std::string::npos);
+}
+
+// A compressed file reads as its text does; its text may not grow past a replay's size either, and
+// a cut one is refused.
+TEST(ReplayFileTest, ACompressedFileReadsAsItsText) {
+  std::string error;
+  ScratchDir dir(error);
+  ASSERT_FALSE(dir.path().empty()) << error;
+  ReplayFile f;
+  f.version = "0.1.0";
+  f.frames = 3;
+  f.endState = nlohmann::json::object();
+  f.events.push_back(ReplayFile::Event::FromInput(1, InputEvent::Screen(800, 600)));
+  const std::string path = dir.path() + "/push.replay";
+  ASSERT_TRUE(f.Save(path, error, /*compressed=*/true)) << error;
+  ReplayFile back;
+  ASSERT_TRUE(ReplayFile::Load(path, back, error)) << error;
+  EXPECT_EQ(back.ToText(), f.ToText());
+
+  const std::string huge = dir.path() + "/huge.replay", cut = dir.path() + "/cut.replay";
+  {
+    gzFile gz = gzopen(huge.c_str(), "wb1");
+    ASSERT_TRUE(gz);
+    const std::string line = f.ToText().substr(0, f.ToText().find('\n') + 1);
+    std::string block;
+    while (block.size() < (1u << 20)) block += line;
+    for (std::uintmax_t written = 0; written <= ReplayFile::kMaxBytes; written += block.size())
+      ASSERT_EQ(gzwrite(gz, block.data(), static_cast<unsigned>(block.size())), static_cast<int>(block.size()));
+    gzclose(gz);
+  }
+  EXPECT_LT(std::filesystem::file_size(huge), ReplayFile::kMaxBytes / 50);
+  EXPECT_FALSE(ReplayFile::Load(huge, back, error));
+  EXPECT_NE(error.find("larger than a replay can be"), std::string::npos) << error;
+
+  std::filesystem::copy_file(path, cut);
+  std::filesystem::resize_file(cut, std::filesystem::file_size(path) - 12);
+  EXPECT_FALSE(ReplayFile::Load(cut, back, error));
 }
 
 }  // namespace

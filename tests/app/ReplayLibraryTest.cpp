@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <future>
 
 #include "app/ReplayFile.h"
+#include "Scripts/Menu/ReplaysMenu.h"
 #include "app/ReplayLibrary.h"
 #include "app/ScratchDir.h"
 
@@ -39,53 +42,72 @@ TEST(ReplayLibraryTest, AKeptFilesNameSaysWhatThePushWas) {
   }
 }
 
+// The same whether each push is written at once or queued on the keeping thread (as the window
+// game does) while the next ones are given.
 TEST(ReplayLibraryTest, KeepsTheLastPushesAndEachLevelsBest) {
-  std::string error;
-  ScratchDir dir(error);
-  ASSERT_FALSE(dir.path().empty()) << error;
-  const std::string folder = dir.path() + "/replays";
-  ReplayLibrary library(folder);
-  ReplayFile replay;
-  replay.version = "0.1.0";
-  auto keep = [&](int minute, int level, int coins, bool best) {
-    KeptReplay about;
-    about.date = "2027-01-05T10-" + std::string(minute < 10 ? "0" : "") + std::to_string(minute) + "-00";
-    about.level = level;
-    about.vehicle = 2;
-    about.coins = coins;
-    about.best = best;
-    const std::string file = library.Keep(replay, about, error);
-    EXPECT_FALSE(file.empty()) << error;
-    return file;
-  };
-  keep(0, 1, 500, true);  // level 1's best, the oldest push of all
-  keep(1, 2, 40, true);
-  for (int m = 2; m < 30; ++m) keep(m, 2, 10, false);
-  const std::string newBest = keep(30, 2, 90, true);  // level 2's earlier best becomes a recent one
+  for (const bool later : {false, true}) {
+    SCOPED_TRACE(later ? "KeepLater" : "Keep");
+    std::string error;
+    ScratchDir dir(error);
+    ASSERT_FALSE(dir.path().empty()) << error;
+    const std::string folder = dir.path() + "/replays";
+    ReplayLibrary library(folder);
+    ReplayFile replay;
+    replay.version = "0.1.0";
+    replay.frames = 42;
+    replay.endState = {{"coins", 7}};
+    auto keep = [&](int minute, int level, int coins, bool best) {
+      KeptReplay about;
+      about.date = "2027-01-05T10-" + std::string(minute < 10 ? "0" : "") + std::to_string(minute) + "-00";
+      about.level = level;
+      about.vehicle = 2;
+      about.coins = coins;
+      about.best = best;
+      if (later) return library.KeepLater(replay, about);
+      std::promise<std::string> done;
+      done.set_value(library.Keep(replay, about, error));
+      const auto file = done.get_future().share();
+      EXPECT_FALSE(file.get().empty()) << error;
+      return file;
+    };
+    keep(0, 1, 500, true);  // level 1's best, the oldest push of all
+    keep(1, 2, 40, true);
+    for (int m = 2; m < 30; ++m) keep(m, 2, 10, false);
+    const auto newBest = keep(30, 2, 90, true);  // level 2's earlier best becomes a recent one
 
-  const auto kept = library.List();
-  int bests = 0, recent = 0;
-  for (const KeptReplay& k : kept) (k.best ? bests : recent)++;
-  EXPECT_EQ(bests, 2);
-  EXPECT_EQ(recent, static_cast<int>(ReplayLibrary::kRecent));
-  ASSERT_FALSE(kept.empty());
-  EXPECT_EQ(kept.front().path, newBest);  // newest first
-  EXPECT_EQ(kept.back().level, 1);        // the oldest, kept for good
-  EXPECT_TRUE(kept.back().best);
-  // The old level 2 best (minute 1) was older than the twenty recent ones, so it is gone.
-  for (const KeptReplay& k : kept) EXPECT_NE(k.date, "2027-01-05T10-01-00");
+    // Rows waits for what is being written.
+    EXPECT_EQ(library.Rows().size(), 2 + ReplayLibrary::kRecent);
+    const auto kept = library.List();
+    int bests = 0, recent = 0;
+    for (const KeptReplay& k : kept) (k.best ? bests : recent)++;
+    EXPECT_EQ(bests, 2);
+    EXPECT_EQ(recent, static_cast<int>(ReplayLibrary::kRecent));
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.front().path, newBest.get());  // newest first
+    EXPECT_EQ(kept.back().level, 1);              // the oldest, kept for good
+    EXPECT_TRUE(kept.back().best);
+    // The old level 2 best (minute 1) was older than the twenty recent ones, so it is gone.
+    for (const KeptReplay& k : kept) EXPECT_NE(k.date, "2027-01-05T10-01-00");
+    // Kept files are compressed and read back as they were.
+    std::ifstream in(newBest.get(), std::ios::binary);
+    EXPECT_EQ(in.get(), 0x1f);
+    EXPECT_EQ(in.get(), 0x8b);
+    ReplayFile back;
+    ASSERT_TRUE(ReplayFile::Load(newBest.get(), back, error)) << error;
+    EXPECT_EQ(back.ToText(), replay.ToText());
 
-  // Two pushes in one second keep both.
-  const std::string a = keep(40, 3, 1, false), b = keep(40, 3, 2, false);
-  EXPECT_NE(a, b);
-  EXPECT_EQ(library.List().front().path, b);
+    // Two pushes in one second keep both.
+    const std::string a = keep(40, 3, 1, false).get(), b = keep(40, 3, 2, false).get();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(library.List().front().path, b);
 
-  EXPECT_TRUE(library.Delete(b));
-  EXPECT_FALSE(std::filesystem::exists(b));
-  const std::string own = folder + "/push-2027-01-05T10-00-00.replay";  // F5's
-  ASSERT_TRUE(replay.Save(own, error)) << error;
-  EXPECT_FALSE(library.Delete(own));
-  EXPECT_TRUE(std::filesystem::exists(own));
+    EXPECT_TRUE(library.Delete(b));
+    EXPECT_FALSE(std::filesystem::exists(b));
+    const std::string own = folder + "/push-2027-01-05T10-00-00.replay";  // F5's
+    ASSERT_TRUE(replay.Save(own, error)) << error;
+    EXPECT_FALSE(library.Delete(own));
+    EXPECT_TRUE(std::filesystem::exists(own));
+  }
 }
 
 }  // namespace
