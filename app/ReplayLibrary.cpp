@@ -114,13 +114,13 @@ std::string ReplayLibrary::Keep(const ReplayFile& replay, KeptReplay about, std:
   return path;
 }
 
-std::shared_future<std::string> ReplayLibrary::KeepLater(ReplayFile replay, KeptReplay about) {
+std::shared_future<std::string> ReplayLibrary::KeepLater(std::function<ReplayFile()> make, KeptReplay about) {
   std::lock_guard lock(mutex_);
   std::shared_future<std::string> before = last_;
-  last_ = std::async(std::launch::async, [this, before, replay = std::move(replay), about = std::move(about)] {
+  last_ = std::async(std::launch::async, [this, before, make = std::move(make), about = std::move(about)] {
             if (before.valid()) before.wait();
             std::string error;
-            std::string path = Keep(replay, about, error);
+            std::string path = Keep(make(), about, error);
             if (path.empty()) hurtle::Log::Warning("the push was not kept as a replay: {}", error);
             return path;
           }).share();

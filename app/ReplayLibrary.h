@@ -5,6 +5,7 @@
 ///   push-2027-01-05T10-00-00-L3-V1-C310-best.replay
 /// (the local time it ended, level, vehicle, coins, and "-best" for a level's best). The files are
 /// gzip-compressed, and the window game writes them on a thread of their own (KeepLater).
+#include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -39,9 +40,9 @@ class ReplayLibrary {
   /// earlier best (which becomes one of the recent ones). Then the recent ones beyond kRecent go,
   /// oldest first. The new file's path, or empty with `error`.
   std::string Keep(const ReplayFile& replay, KeptReplay about, std::string& error);
-  /// Keep on a thread of its own, after the pushes still being kept; the path when it is written
-  /// (empty when it was not: the log says why).
-  std::shared_future<std::string> KeepLater(ReplayFile replay, KeptReplay about);
+  /// Keep on a thread of its own, after the pushes still being kept, the replay that `make` makes
+  /// there; the path when it is written (empty when it was not: the log says why).
+  std::shared_future<std::string> KeepLater(std::function<ReplayFile()> make, KeptReplay about);
   /// Waits until every push given to KeepLater is written.
   void Wait() const;
   /// Newest first.

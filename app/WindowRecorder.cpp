@@ -36,6 +36,8 @@ void WindowRecorder::Begin(std::uint64_t seed, double fps, bool developer) {
   screenNoted_ = false;
   stopped_ = false;
   bytes_ = 0;
+  sealed_.clear();
+  sealedEvents_ = 0;
 }
 
 void WindowRecorder::NoteScreen(GameHost& host) {
@@ -49,7 +51,7 @@ void WindowRecorder::NoteScreen(GameHost& host) {
 bool WindowRecorder::Add(GameHost& host, const ReplayFile::Event& e) {
   if (stopped_) return false;
   const std::uintmax_t bytes = ReplayFile::EventLine(e).size() + 1;
-  if (file_.events.size() + 1 > limits_.events || bytes_ + bytes > limits_.bytes) {
+  if (eventCount() + 1 > limits_.events || bytes_ + bytes > limits_.bytes) {
     Stop(host);
     return false;
   }
@@ -66,7 +68,7 @@ void WindowRecorder::Stop(GameHost& host) {
   stoppedServices_ = tape_->entries().size();
   const double minutes = static_cast<double>(frame_) / (file_.fps > 0 ? file_.fps : 60) / 60;
   Log::Warning("the recording stopped at frame {} ({:.0f} minutes, {} events): a replay holds no more; pushes from now on are not kept",
-               frame_, minutes, file_.events.size());
+               frame_, minutes, eventCount());
   DesktopKeys::Notify(host.scene(), "Recording stopped: this session is as long as a replay may be; pushes from now on are not kept");
 }
 
@@ -82,6 +84,7 @@ void WindowRecorder::NoteChoice(GameHost& host, int level, int vehicle, int pose
   if (!Add(host, e)) return;
   // The choice runs its frames at the nominal rate; the replay runs the same ones.
   frame_ = host.scene().time().frameCount();
+  SealBlock();
   settled_ = InputSnapshot::Capture(host.input());
 }
 
@@ -126,14 +129,31 @@ void WindowRecorder::BeforeFrame(GameHost& host, double seconds) {
     }
   }
   ++frame_;
+  SealBlock();
 }
 
-ReplayFile WindowRecorder::Snapshot(GameHost& host, bool lastPushOnly) const {
-  ReplayFile r = file_;
+void WindowRecorder::SealBlock() {
+  if (file_.events.size() < kBlock) return;
+  sealedEvents_ += file_.events.size();
+  sealed_.push_back(std::make_shared<const std::vector<ReplayFile::Event>>(std::move(file_.events)));
+  file_.events.clear();
+}
+
+ReplayFile WindowRecorder::Snapshot(GameHost& host, bool lastPushOnly) const { return SnapshotLater(host, lastPushOnly)(); }
+
+std::function<ReplayFile()> WindowRecorder::SnapshotLater(GameHost& host, bool lastPushOnly) const {
+  ReplayFile r = file_;  // the header and the newest events
   r.frames = frame_;
   r.services = tape_->entries();
   if (stopped_) r.services.resize(std::min(r.services.size(), stoppedServices_));
   r.watchFrom = lastPushOnly ? subjectPlacedAt_ : 0;
   r.endState = stopped_ ? stoppedState_ : GameState::Capture(host);
-  return r;
+  return [r = std::move(r), sealed = sealed_, count = eventCount()]() mutable {
+    std::vector<ReplayFile::Event> events;
+    events.reserve(count);
+    for (const auto& block : sealed) events.insert(events.end(), block->begin(), block->end());
+    events.insert(events.end(), std::make_move_iterator(r.events.begin()), std::make_move_iterator(r.events.end()));
+    r.events = std::move(events);
+    return std::move(r);
+  };
 }

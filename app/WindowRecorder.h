@@ -7,8 +7,10 @@
 /// A recording stops at the size a replay file may have (ReplayFile's frame, event and byte caps):
 /// it then ends in the state of its last frame, says so in the log and the window, and grows no more.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/InputSnapshot.h"
 #include "app/ReplayFile.h"
@@ -41,6 +43,9 @@ class WindowRecorder {
   /// the frame the current subject was placed.
   /// After the stop, the recording as it stood then.
   ReplayFile Snapshot(GameHost& host, bool lastPushOnly) const;
+  /// The same, made when called: what it needs is taken now (the state, and the events by
+  /// sharing them), so that the copying can be done on another thread while recording goes on.
+  std::function<ReplayFile()> SnapshotLater(GameHost& host, bool lastPushOnly) const;
   /// It reached its limits and records no more.
   bool stopped() const { return stopped_; }
 
@@ -54,6 +59,13 @@ class WindowRecorder {
   std::uintmax_t bytes_ = 0;
   nlohmann::json stoppedState_;
   std::size_t stoppedServices_ = 0;
+  /// Past events in blocks that no longer change, shared with snapshots; file_.events holds the
+  /// newest ones, sealed into a block at the end of a frame once there are kBlock of them.
+  static constexpr std::size_t kBlock = 4096;
+  void SealBlock();
+  std::size_t eventCount() const { return sealedEvents_ + file_.events.size(); }
+  std::vector<std::shared_ptr<const std::vector<ReplayFile::Event>>> sealed_;
+  std::size_t sealedEvents_ = 0;
   ReplayFile file_;
   bool screenNoted_ = false;
   std::shared_ptr<hurtle::ServiceTape> tape_;

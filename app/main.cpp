@@ -145,7 +145,7 @@ std::shared_future<std::string> KeepPush(ReplayLibrary& library, const WindowRec
   about.vehicle = std::max(0, gm->currentVehicleIndex);
   about.coins = std::max(0, gm->coinsAmountForAdsRewardedX2);  // the push's sum, as the window shows it
   about.best = menu->lastNewRecords.coins;
-  return library.KeepLater(recorder.Snapshot(host, /*lastPushOnly=*/true), about);
+  return library.KeepLater(recorder.SnapshotLater(host, /*lastPushOnly=*/true), about);
 }
 
 // The results window's Replay: the push plays again in a game of its own, in another process on a

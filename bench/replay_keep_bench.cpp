@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   {
     ReplayLibrary library(dir.path() + "/replays");
     start = Steady::now();
-    const auto kept = library.KeepLater(recorder.Snapshot(*host, true), about);
+    const auto kept = library.KeepLater(recorder.SnapshotLater(*host, true), about);
     const double gameMs = Ms(start);
     start = Steady::now();
     const std::string path = kept.get();

@@ -63,7 +63,7 @@ TEST(ReplayLibraryTest, KeepsTheLastPushesAndEachLevelsBest) {
       about.vehicle = 2;
       about.coins = coins;
       about.best = best;
-      if (later) return library.KeepLater(replay, about);
+      if (later) return library.KeepLater([replay] { return replay; }, about);
       std::promise<std::string> done;
       done.set_value(library.Keep(replay, about, error));
       const auto file = done.get_future().share();

@@ -124,9 +124,12 @@ ReplayFile RecordWindowRun(WindowRecorder& recorder, int frames, std::string& er
 TEST_F(ReplayTest, AWindowStyleRunReplaysFromItsInputAndFrameLengths) {
   WindowRecorder recorder;
   std::string error;
-  const ReplayFile recorded = RecordWindowRun(recorder, 700, error);
+  // Long enough for the recorder to seal blocks of events it shares with snapshots.
+  const ReplayFile recorded = RecordWindowRun(recorder, 2400, error);
   ASSERT_TRUE(error.empty()) << error;
   EXPECT_FALSE(recorder.stopped());
+  EXPECT_GT(recorded.events.size(), 4096u);
+  for (std::size_t i = 1; i < recorded.events.size(); ++i) ASSERT_LE(recorded.events[i - 1].frame, recorded.events[i].frame) << i;
   NewDataDir();
   const ReplayOutcome outcome = ReplayPlayer::Play(recorded, /*window=*/false);
   EXPECT_EQ(outcome.result, ReplayOutcome::Result::Same) << ReplayPlayer::Describe("window run", outcome);
