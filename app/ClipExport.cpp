@@ -458,6 +458,7 @@ bool ClipJob::Start(const std::string& replayPath, const std::string& clipFile, 
   pid_ = pid;
   pipe_ = fds[0];
   percent_ = 0;
+  replay_ = replayPath;
   file_ = clipFile;
   tail_.clear();
   return true;

@@ -64,8 +64,12 @@ class ClipJob {
   /// 0 to 100.
   int percent() const { return percent_; }
   const std::string& file() const { return file_; }
+  /// The replay of the clip being made (or last made).
+  const std::string& replay() const { return replay_; }
+  /// How far the clip of `replayPath` got while it is being made; -1 for any other.
+  int PercentOf(const std::string& replayPath) const { return running() && replayPath == replay_ ? percent_ : -1; }
 
  private:
   int pid_ = 0, pipe_ = -1, percent_ = 0, told_ = 0;
-  std::string program_, file_, tail_;
+  std::string program_, replay_, file_, tail_;
 };

@@ -90,6 +90,7 @@ std::unique_ptr<DriverSession> DriverSession::Start(const SessionOptions& option
       raw->clipNotice = raw->clip->StartInVideos(id);
       if (raw->host_) DesktopKeys::Notify(raw->host_->scene(), raw->clipNotice);
     };
+    ReplaysMenu::ExportPercent = [raw = s.get()](const std::string& id) { return raw->clip->PercentOf(id); };
   }
   Random::Seed(options.seed);
   if (!s->StartHost(error)) return nullptr;
@@ -101,6 +102,7 @@ DriverSession::~DriverSession() {
   if (offersKept_) {
     ReplaysMenu::Source = {};
     ReplaysMenu::WatchKept = ReplaysMenu::ExportKept = ReplaysMenu::DeleteKept = {};
+    ReplaysMenu::ExportPercent = {};
   }
   SubjectPusher::OnZeroRagdollSpeed.Remove(restListener_);
   FireButton::OnFireButtonChange.Remove(launchListener_);

@@ -124,7 +124,7 @@ struct Timeline {
       p.FillRect(left + s * (1.8f + i * 0.8f), y + s * 0.3f, s * 0.5f, s * 0.6f, Color{1.f, 0.85f, 0.29f, 1});
     // Above the bar's end: Export (E), with how far the clip got while it is being made.
     buttonHeight = s * 1.2f + 12;
-    buttonWidth = std::max(s * 6.f, buttonHeight * 3.2f);
+    buttonWidth = std::max(s * 6.f, buttonHeight * 3.7f);
     buttonLeft = left + width + 4 - buttonWidth;
     buttonTop = y - 6;
     const bool busy = exportPercent >= 0;

@@ -231,6 +231,7 @@ int WindowRun(const Options& opt) {
   // A kept push into a clip, made by another hurtle while the game goes on; notices tell how far.
   ClipJob clip;
   ReplaysMenu::ExportKept = [&clip, &host](const std::string& id) { DesktopKeys::Notify(host->scene(), clip.StartInVideos(id)); };
+  ReplaysMenu::ExportPercent = [&clip](const std::string& id) { return clip.PercentOf(id); };
   ReplaysMenu::DeleteKept = [&library](const std::string& id) { library.Delete(id); };
   const CallbackId watchListener = StatisticMenu::OnWatchAgain.Add([&watch] { watch = true; });
   std::signal(SIGINT, RequestQuit);
@@ -283,6 +284,7 @@ int WindowRun(const Options& opt) {
   StatisticMenu::OnWatchAgain.Remove(watchListener);
   ReplaysMenu::Source = {};
   ReplaysMenu::WatchKept = ReplaysMenu::ExportKept = ReplaysMenu::DeleteKept = {};
+  ReplaysMenu::ExportPercent = {};
   if (!opt.recordFile.empty()) {
     if (!recorder.Snapshot(*host, /*lastPushOnly=*/false).Save(opt.recordFile, error)) {
       std::fprintf(stderr, "hurtle: the recording was not saved: %s\n", error.c_str());

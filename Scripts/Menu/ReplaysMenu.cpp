@@ -20,6 +20,7 @@ using namespace hurtle;
 
 std::function<std::vector<KeptPush>()> ReplaysMenu::Source;
 std::function<void(const std::string&)> ReplaysMenu::WatchKept, ReplaysMenu::ExportKept, ReplaysMenu::DeleteKept;
+std::function<int(const std::string&)> ReplaysMenu::ExportPercent;
 
 namespace {
 void Activate(const Ref<SceneObject>& o, bool on) {
@@ -74,6 +75,18 @@ void ReplaysMenu::OnEnable() {
   AddExportButtons();
   _page = 0;
   Refresh();
+}
+
+void ReplaysMenu::OnFrame() {
+  for (int r = 0; r < static_cast<int>(rows.size()) && r < kRowsPerPage; ++r) {
+    const int i = _page * kRowsPerPage + r;
+    SceneObject* row = rows[r].get();
+    SceneObject* caption = row ? row->Find("Export/Caption") : nullptr;
+    TextLabel* label = caption ? caption->GetComponent<TextLabel>() : nullptr;
+    if (!label || i >= static_cast<int>(_list.size())) continue;
+    const int percent = ExportPercent ? ExportPercent(_list[i].id) : -1;
+    label->SetText(percent >= 0 ? fmt::format("{}%", percent) : std::string("Export"));
+  }
 }
 
 void ReplaysMenu::Refresh() {

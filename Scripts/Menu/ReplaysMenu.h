@@ -36,6 +36,8 @@ class ReplaysMenu : public hurtle::Component {
   /// Set by the window game; empty elsewhere.
   static std::function<std::vector<KeptPush>()> Source;
   static std::function<void(const std::string& id)> WatchKept, ExportKept, DeleteKept;
+  /// How far the clip of `id` got while it is being made (its Export button shows it); -1 else.
+  static std::function<int(const std::string& id)> ExportPercent;
 
   /// The rows, top to bottom; each has a "Text" label and "Watch" and "Delete" buttons, and gets
   /// an "Export" button between them.
@@ -61,6 +63,7 @@ class ReplaysMenu : public hurtle::Component {
 
   static void Register(hurtle::TypeRegistry& r);
   void OnEnable() override;
+  void OnFrame() override;
 
  private:
   void Show();

@@ -24,6 +24,7 @@ class ReplaysMenuTest : public GameFixture {
     ReplaysMenu::Source = [this] { return kept; };
     ReplaysMenu::WatchKept = [this](const std::string& id) { watched.push_back(id); };
     ReplaysMenu::ExportKept = [this](const std::string& id) { exported.push_back(id); };
+    ReplaysMenu::ExportPercent = [this](const std::string& id) { return id == "file2" ? percent : -1; };
     ReplaysMenu::DeleteKept = [this](const std::string& id) {
       std::erase_if(kept, [&id](const KeptPush& k) { return k.id == id; });
     };
@@ -32,6 +33,7 @@ class ReplaysMenuTest : public GameFixture {
   void TearDown() override {
     ReplaysMenu::Source = {};
     ReplaysMenu::WatchKept = ReplaysMenu::ExportKept = ReplaysMenu::DeleteKept = {};
+    ReplaysMenu::ExportPercent = {};
     GameFixture::TearDown();
   }
   ReplaysMenu& menu() const { return *Find("Canvases/ReplaysMenu").GetComponent<ReplaysMenu>(); }
@@ -44,6 +46,7 @@ class ReplaysMenuTest : public GameFixture {
   }
   std::vector<KeptPush> kept;
   std::vector<std::string> watched, exported;
+  int percent = -1;
 };
 
 TEST_F(ReplaysMenuTest, TheLevelsAndPauseWindowsOpenIt) {
@@ -85,6 +88,17 @@ TEST_F(ReplaysMenuTest, PagesOfKeptPushesToWatchOrDelete) {
   // Every row can be exported, its button between Watch and Delete, none of them over the text.
   Press("Canvases/ReplaysMenu/Panel/Row2/Export");
   EXPECT_EQ(exported, std::vector<std::string>{"file2"});
+  // Its button tells how far the clip got while it is made.
+  auto caption = [this](int r) {
+    return Find("Canvases/ReplaysMenu/Panel/Row" + std::to_string(r) + "/Export/Caption").GetComponent<TextLabel>()->text;
+  };
+  percent = 40;
+  Frame();
+  EXPECT_EQ(caption(2), "40%");
+  EXPECT_EQ(caption(1), "Export");
+  percent = -1;
+  Frame();
+  EXPECT_EQ(caption(2), "Export");
   for (int r = 0; r < 5; ++r) {
     SCOPED_TRACE(r);
     const std::string row = "Canvases/ReplaysMenu/Panel/Row" + std::to_string(r) + "/";
