@@ -1,6 +1,7 @@
 #include "app/ClipExport.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -485,6 +486,16 @@ ClipJob::State ClipJob::Poll() {
   const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (ok) percent_ = 100;
   return ok ? State::Saved : State::Failed;
+}
+
+ClipJob::State ClipJob::Finish() {
+  State state = Poll();
+  while (state == State::Running) {
+    pollfd fd{pipe_, POLLIN, 0};
+    poll(&fd, 1, 100);  // its progress, or a tenth of a second
+    state = Poll();
+  }
+  return state;
 }
 
 std::string ClipJob::StartInVideos(const std::string& replayPath) {

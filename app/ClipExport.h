@@ -60,6 +60,8 @@ class ClipJob {
   /// Poll, and the notice to show now: how far it got at each tenth, where it was saved at the
   /// end, or that it failed; empty while there is nothing new to say. `ended` tells the end.
   std::string PollNotice(bool* ended = nullptr);
+  /// Waits until the clip being made is done; its state as Poll's (Idle when none was made).
+  State Finish();
   bool running() const { return pid_ > 0; }
   /// 0 to 100.
   int percent() const { return percent_; }

@@ -144,7 +144,8 @@ const CommandHelp kCommands[] = {
     {"call PATH Type.Operation [ARG]", "nothing more"},
     {"text PATH", "text (of the label at or below PATH)"},
     {"state", "coins, coinsShown, level, vehicle, pose, control, timeScale, physicsStep, records, pushCoins, "
-              "flags, canvases, replays (files the results window's Replay saved, with --record), frame"},
+              "flags, canvases, replays (files the results window's Replay saved, with --record), clip (the Replays "
+              "window's Export: making, percent, file, notice), frame"},
     {"store get KEY", "key, value (null when missing)"},
     {"store set KEY int|string VALUE", "key, value"},
     {"store delete KEY", "nothing more"},

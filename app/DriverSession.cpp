@@ -98,6 +98,12 @@ std::unique_ptr<DriverSession> DriverSession::Start(const SessionOptions& option
 }
 
 DriverSession::~DriverSession() {
+  // A clip the session's Replays window started is finished, not dropped, when the session ends.
+  if (clip) {
+    const ClipJob::State state = clip->Finish();
+    if (state == ClipJob::State::Saved) Log::Info("Clip saved: {}", clip->file());
+    if (state == ClipJob::State::Failed) Log::Warning("The clip could not be saved");
+  }
   host_.reset();
   if (offersKept_) {
     ReplaysMenu::Source = {};
