@@ -2,8 +2,9 @@
 /// The Replays window: the pushes the game keeps (the last ones, and each level's best), a page of
 /// rows at a time with the level, the vehicle, the coins and the date, each to watch, export as a
 /// clip or delete.
-/// The window game fills in where the list comes from and what watching and deleting do (the
-/// files are its business); without it the window says there is nothing kept.
+/// The window game (and a driven one) fills in where the list comes from and what watching,
+/// exporting and deleting do (the files are its business); without it the window says there is
+/// nothing kept.
 #include <functional>
 #include <string>
 #include <vector>
