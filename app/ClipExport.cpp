@@ -1,7 +1,7 @@
 #include "app/ClipExport.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/mman.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +21,7 @@ extern "C" {
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <condition_variable>
@@ -421,7 +422,7 @@ ClipJob::~ClipJob() {
   kill(pid_, SIGTERM);
   while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
   }
-  close(pipe_);
+  close(progress_);
   std::error_code ec;
   std::filesystem::remove(file_, ec);
 }
@@ -431,8 +432,10 @@ bool ClipJob::Start(const std::string& replayPath, const std::string& clipFile, 
     error = "a clip is being made already";
     return false;
   }
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
+  // Its report and progress bar go to a file in memory that we read as it grows (not a pipe, so
+  // that it can go on writing after we stop reading: Detach).
+  const int progress = memfd_create("hurtle-clip", MFD_CLOEXEC);
+  if (progress < 0) {
     error = "the export did not start";
     return false;
   }
@@ -440,24 +443,22 @@ bool ClipJob::Start(const std::string& replayPath, const std::string& clipFile, 
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  // Its report and progress bar come back through the pipe; nothing of it reaches our terminal.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  posix_spawn_file_actions_adddup2(&actions, progress, 2);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
   if (rc != 0) {
-    close(fds[0]);
+    close(progress);
     error = "the export did not start";
     return false;
   }
-  fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
   pid_ = pid;
-  pipe_ = fds[0];
+  progress_ = progress;
+  read_ = 0;
   percent_ = 0;
   replay_ = replayPath;
   file_ = clipFile;
@@ -468,7 +469,7 @@ bool ClipJob::Start(const std::string& replayPath, const std::string& clipFile, 
 ClipJob::State ClipJob::Poll() {
   if (pid_ <= 0) return State::Idle;
   char buffer[4096];
-  for (ssize_t n; (n = read(pipe_, buffer, sizeof buffer)) > 0;) {
+  for (ssize_t n; (n = pread(progress_, buffer, sizeof buffer, read_)) > 0; read_ += n) {
     tail_.append(buffer, static_cast<std::size_t>(n));
     // The bar's last "NN%" is how far it got.
     if (const std::size_t sign = tail_.rfind('%'); sign != std::string::npos) {
@@ -481,8 +482,8 @@ ClipJob::State ClipJob::Poll() {
   int status = 0;
   if (waitpid(pid_, &status, WNOHANG) != pid_) return State::Running;
   pid_ = 0;
-  close(pipe_);
-  pipe_ = -1;
+  close(progress_);
+  progress_ = -1;
   const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (ok) percent_ = 100;
   return ok ? State::Saved : State::Failed;
@@ -491,11 +492,18 @@ ClipJob::State ClipJob::Poll() {
 ClipJob::State ClipJob::Finish() {
   State state = Poll();
   while (state == State::Running) {
-    pollfd fd{pipe_, POLLIN, 0};
-    poll(&fd, 1, 100);  // its progress, or a tenth of a second
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     state = Poll();
   }
   return state;
+}
+
+bool ClipJob::Detach() {
+  if (pid_ <= 0) return false;
+  close(progress_);
+  progress_ = -1;
+  pid_ = 0;
+  return true;
 }
 
 std::string ClipJob::StartInVideos(const std::string& replayPath) {

@@ -45,7 +45,7 @@ class ClipJob {
   explicit ClipJob(std::string program = "/proc/self/exe") : program_(std::move(program)) {}
   ClipJob(const ClipJob&) = delete;
   ClipJob& operator=(const ClipJob&) = delete;
-  /// Stops a clip still being made and removes its unfinished file.
+  /// Stops a clip still being made and removes its unfinished file (unless detached).
   ~ClipJob();
 
   /// Starts the clip of the replay at `replayPath` into `clipFile`; false with `error` (one is
@@ -62,6 +62,8 @@ class ClipJob {
   std::string PollNotice(bool* ended = nullptr);
   /// Waits until the clip being made is done; its state as Poll's (Idle when none was made).
   State Finish();
+  /// Lets the clip being made go on by itself, unwatched (the program is ending); false when none is.
+  bool Detach();
   bool running() const { return pid_ > 0; }
   /// 0 to 100.
   int percent() const { return percent_; }
@@ -72,6 +74,7 @@ class ClipJob {
   int PercentOf(const std::string& replayPath) const { return running() && replayPath == replay_ ? percent_ : -1; }
 
  private:
-  int pid_ = 0, pipe_ = -1, percent_ = 0, told_ = 0;
+  int pid_ = 0, progress_ = -1, percent_ = 0, told_ = 0;
+  long read_ = 0;  // bytes of its progress read
   std::string program_, replay_, file_, tail_;
 };

@@ -285,6 +285,8 @@ int WindowRun(const Options& opt) {
   ReplaysMenu::Source = {};
   ReplaysMenu::WatchKept = ReplaysMenu::ExportKept = ReplaysMenu::DeleteKept = {};
   ReplaysMenu::ExportPercent = {};
+  // A clip still being made is finished by its own process after the game has closed.
+  if (clip.Detach()) Log::Info("the clip goes on being made: {}", clip.file());
   if (!opt.recordFile.empty()) {
     if (!recorder.Snapshot(*host, /*lastPushOnly=*/false).Save(opt.recordFile, error)) {
       std::fprintf(stderr, "hurtle: the recording was not saved: %s\n", error.c_str());

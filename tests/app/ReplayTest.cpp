@@ -24,14 +24,16 @@
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
-#include <cstdlib>
 #include <random>
 #include <set>
+#include <thread>
 
 using namespace hurtle;
 
@@ -469,6 +471,20 @@ TEST_F(ReplayTest, AClipIsMadeBesideTheGameWithItsProgress) {
     }
     EXPECT_EQ(job.PollNotice(), "");
   }
+  // The program ending while a clip is made: the clip goes on by itself and is finished.
+  std::string detached;
+  {
+    ClipJob job(HURTLE_BINARY);
+    job.StartInVideos(dir + "/push.replay");
+    detached = job.file();
+    EXPECT_TRUE(job.Detach());
+    EXPECT_FALSE(job.running());
+  }
+  int status = -1;
+  while (wait(&status) < 0 && errno == EINTR) {
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_GT(std::filesystem::file_size(detached), 1000u);
   unsetenv("XDG_VIDEOS_DIR");
 }
 
