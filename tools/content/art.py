@@ -11,6 +11,7 @@ down, so the top of a picture is the renderer's local +y.
     python3 tools/content/art.py     # rewrites the figure's and the items' pictures
 """
 
+import math
 import os
 
 ART = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art"))
@@ -436,5 +437,200 @@ def head(d, mood):
     return svg("figure/head_" + mood, d, d, body)
 
 
+# ---------------------------------------------------------------- grounds
+
+# The grounds are drawn in grey and tinted by each level's colours (MeshPatterns, MeshRenderer):
+# a fill's plain parts in PATTERN_BASE, an edge strip's in white, shadows and outline darker.
+PATTERN_BASE = 0.94
+PATTERN_SHADOW = 0.80
+PATTERN_INK = 0.24
+FILL_TILE = 3.0        # world units of one repetition of a fill (MeshPatterns::kFillTile)
+EDGE_TILE = 2.0        # one repetition of an edge strip along the surface (kEdgeTile)
+EDGE_DEPTH = 0.6       # how far a strip reaches below the surface (kEdgeDepth)
+EDGE_ABOVE = 0.15      # and above it (kEdgeAbove)
+EDGE_OUTLINE = 0.035   # the strip's outline, world units
+
+
+def grey(v):
+    g = max(0, min(255, int(round(v * 255))))
+    return "#{0:02X}{0:02X}{0:02X}".format(g)
+
+
+class _Rand:
+    """A small repeatable generator, so the pictures come out the same on every run."""
+
+    def __init__(self, seed):
+        self.state = seed * 2654435761 % 2 ** 32 or 1
+
+    def uni(self, lo, hi):
+        self.state = (1103515245 * self.state + 12345) % 2 ** 31
+        return lo + (hi - lo) * self.state / 2 ** 31
+
+
+def _wrapped(cx, cy, r, size, draw):
+    """Draws a shape at (cx, cy) and again one tile over wherever it crosses the tile's sides, so
+    the picture repeats without seams."""
+    out = []
+    for dx in (-size, 0, size):
+        for dy in (-size, 0, size):
+            x, y = cx + dx, cy + dy
+            if -r <= x <= size + r and -r <= y <= size + r:
+                out.append(draw(x, y))
+    return out
+
+
+def _ellipse(x, y, rx, ry, v):
+    return '<ellipse cx="{}" cy="{}" rx="{}" ry="{}" fill="{}"/>'.format(f(x), f(y), f(rx), f(ry), grey(v))
+
+
+def ground_fill(name):
+    """One tile of a ground's body (FILL_TILE square), y down as in every picture."""
+    size = FILL_TILE * U
+    rnd = _Rand(7)
+    body = ['<rect x="0" y="0" width="{0}" height="{0}" fill="{1}"/>'.format(f(size), grey(PATTERN_BASE))]
+    if name == "soil":
+        for _ in range(36):
+            x, y = rnd.uni(0, size), rnd.uni(0, size)
+            body += _wrapped(x, y, 3, size, lambda a, b: _ellipse(a, b, 2.5, 2, 0.8))
+        for _ in range(6):
+            x, y, r, sq = rnd.uni(0, size), rnd.uni(0, size), rnd.uni(7, 15), rnd.uni(0.6, 0.85)
+            # A pebble in two tones with a dark rim, lit at the top left.
+            body += _wrapped(x, y, r + 2, size, lambda a, b, r=r, sq=sq: "".join((
+                _ellipse(a, b, r + 2, r * sq + 2, 0.62), _ellipse(a, b, r, r * sq, PATTERN_SHADOW),
+                _ellipse(a - r * 0.2, b - r * sq * 0.2, r * 0.7, r * sq * 0.65, 0.97))))
+    elif name == "stone":
+        # Courses of blocks 0.75 high and 1 long, each course shifted by half a block: a lit top,
+        # the lower right in shadow, dark joints.
+        bw, bh, joint = 1.0 * U, 0.75 * U, 3.5
+        rows = int(round(size / bh))
+        for row in range(rows):
+            y0 = row * bh
+            shift = (row % 2) * bw / 2
+            for k in range(-1, int(size / bw) + 1):
+                x0 = k * bw - shift
+                body.append('<rect x="{}" y="{}" width="{}" height="{}" fill="{}"/>'.format(
+                    f(x0 + bw * 0.6), f(y0), f(bw * 0.4), f(bh), grey(0.87)))
+                body.append('<rect x="{}" y="{}" width="{}" height="{}" fill="{}"/>'.format(
+                    f(x0), f(y0 + bh - 0.22 * U), f(bw), f(0.22 * U), grey(0.87)))
+                body.append('<rect x="{}" y="{}" width="{}" height="{}" fill="{}"/>'.format(
+                    f(x0), f(y0), f(bw * 0.7), f(0.13 * U), grey(1.0)))
+                body.append('<rect x="{}" y="{}" width="{}" height="{}" fill="none" stroke="{}" stroke-width="{}"/>'.format(
+                    f(x0), f(y0), f(bw), f(bh), grey(0.62), f(joint * 2)))
+        for _ in range(30):
+            x, y = rnd.uni(0, size), rnd.uni(0, size)
+            body += _wrapped(x, y, 3, size, lambda a, b: _ellipse(a, b, 2, 2, 0.75))
+    elif name == "sand":
+        # Wavy layers 0.6 apart, a darker line and a lighter band in each, and grains.
+        layer = 0.6 * U
+        n = int(round(size / layer))
+        for i in range(n + 1):
+            for depth, h, v in ((0, 0.05 * U, 0.82), (0.05 * U, 0.15 * U, 0.89)):
+                top, bottom = [], []
+                for j in range(41):
+                    x = size * j / 40
+                    wave = 0.08 * U * math.sin(2 * math.pi * x / size * 2) + 0.04 * U * math.sin(2 * math.pi * x / size * 5)
+                    y = size - (i * layer) + wave - depth
+                    top.append((x, y - h))
+                    bottom.append((x, y))
+                pts = top + bottom[::-1]
+                body.append('<polygon points="{}" fill="{}"/>'.format(" ".join("{},{}".format(f(a), f(b)) for a, b in pts), grey(v)))
+        for _ in range(90):
+            x, y, v = rnd.uni(0, size), rnd.uni(0, size), rnd.uni(0.78, 1.0)
+            body += _wrapped(x, y, 2, size, lambda a, b, v=v: _ellipse(a, b, 1.8, 1.8, v))
+    elif name == "snow":
+        # Diagonal streaks of wind-packed snow and bright flakes.
+        step = size / 4
+        for k in range(-4, 9):
+            x = k * step
+            body.append('<polygon points="{},{} {},{} {},{} {},{}" fill="{}"/>'.format(
+                f(x), f(size), f(x + 12), f(size), f(x + 12 + size), f(0), f(x + size), f(0), grey(0.88)))
+        for _ in range(40):
+            x, y = rnd.uni(0, size), rnd.uni(0, size)
+            body += _wrapped(x, y, 3, size, lambda a, b: _ellipse(a, b, 2.2, 2.2, 1.0))
+    else:
+        raise ValueError(name)
+    return svg("grounds/fill_" + name, FILL_TILE, FILL_TILE, body)
+
+
+def _edge_profile(name):
+    """How far a strip rises above the surface and reaches below it at x along it (world units,
+    one repetition long): two functions of x that repeat every EDGE_TILE."""
+    rnd = _Rand(11)
+    W, top, depth = EDGE_TILE, EDGE_ABOVE, EDGE_DEPTH
+
+    def piecewise(pts, x):
+        pos = (x % W) / W * len(pts)
+        i = int(pos) % len(pts)
+        t = pos - math.floor(pos)
+        return pts[i] + (pts[(i + 1) % len(pts)] - pts[i]) * t
+
+    if name == "grass":
+        # Blades 0.1 apart of random height over a turf of lobes hanging down.
+        blades = [rnd.uni(0.05, top - EDGE_OUTLINE * 0.5) for _ in range(20)]
+
+        def above(x):
+            pos = (x % W) / W * len(blades)
+            i = int(pos) % len(blades)
+            t = pos - math.floor(pos)
+            return blades[i] * (1 - abs(2 * t - 1))
+        return above, lambda x: depth * (0.5 + 0.45 * math.sqrt(abs(math.sin(math.pi * x / 0.25))))
+    if name == "rock":
+        chips = [rnd.uni(0, 0.05) for _ in range(16)]
+        jags = [rnd.uni(depth * 0.45, depth * 0.95) for _ in range(10)]
+        return lambda x: piecewise(chips, x), lambda x: piecewise(jags, x)
+    if name == "sand":
+        return (lambda x: 0.02 + 0.02 * math.sin(2 * math.pi * x / W * 3),
+                lambda x: depth * (0.6 + 0.15 * math.sin(2 * math.pi * x / W * 2)))
+    if name == "snow":
+        # A rounded cap over the surface with drips of thaw hanging from it.
+        drips = [((i + rnd.uni(0.2, 0.8)) * W / 6, rnd.uni(depth * 0.55, depth)) for i in range(6)]
+
+        def below(x):
+            d = depth * 0.4
+            for c, length in drips:
+                dx = (math.remainder(x - c, W)) / 0.07
+                if abs(dx) < 1:
+                    d = max(d, depth * 0.4 + (length - depth * 0.4) * math.sqrt(1 - dx * dx))
+            return d
+        return lambda x: top * (0.45 + 0.4 * abs(math.sin(math.pi * x / W * 5))), below
+    raise ValueError(name)
+
+
+def ground_edge(name):
+    """The strip along a ground's top, EDGE_TILE long and EDGE_DEPTH + EDGE_ABOVE high: the
+    surface lies EDGE_ABOVE below the picture's top. White, a shadow band along its lower rim,
+    flecks, and an outline along both rims (not across the ends, where the next repetition goes on)."""
+    above, below = _edge_profile(name)
+    W, surface = EDGE_TILE * U, EDGE_ABOVE * U
+    n = 320
+    xs = [EDGE_TILE * (i - 4) / n for i in range(n + 9)]   # a little past both ends
+    top = [(x * U, surface - above(x) * U) for x in xs]
+    bottom = [(x * U, surface + below(x) * U) for x in xs]
+    band = [(x * U, surface + (below(x) - 0.09) * U) for x in xs]
+
+    def pts(seq):
+        return " ".join("{},{}".format(f(a), f(b)) for a, b in seq)
+    ink = EDGE_OUTLINE * U
+    body = ['<polygon points="{}" fill="#FFFFFF"/>'.format(pts(top + bottom[::-1])),
+            '<polygon points="{}" fill="{}"/>'.format(pts(band + bottom[::-1]), grey(PATTERN_SHADOW))]
+    if name != "snow":
+        rnd = _Rand(5)
+        for _ in range(14):
+            x, y = rnd.uni(0, W), surface + rnd.uni(0.05, 0.2) * U
+            body += [_ellipse(x + dx, y, 2.2, 2.2, PATTERN_SHADOW) for dx in (-W, 0, W) if -3 < x + dx < W + 3]
+    # The outline along both rims, centred on them.
+    for rim in (top, bottom):
+        body.append('<polyline points="{}" fill="none" stroke="{}" stroke-width="{}" stroke-linejoin="round"/>'.format(
+            pts(rim), grey(PATTERN_INK), f(ink * 0.75)))
+    return svg("grounds/edge_" + name, EDGE_TILE, EDGE_DEPTH + EDGE_ABOVE, body)
+
+
+def grounds():
+    for name in ("soil", "stone", "sand", "snow"):
+        ground_fill(name)
+    for name in ("grass", "rock", "sand", "snow"):
+        ground_edge(name)
+
+
 if __name__ == "__main__":
-    print("art.py draws the pictures the generators place; run make_vehicles.py")
+    grounds()
