@@ -632,5 +632,75 @@ def grounds():
         ground_edge(name)
 
 
+# ---------------------------------------------------------------- the interface skin
+
+# The windows' pictures, 2 × 2 units drawn at UI_SCALE user units a unit, centred on the origin,
+# y down. White where an Image's colour tints them.
+UI_SCALE = 64
+
+
+def _ui(name, body, size=2, scale=UI_SCALE):
+    """Writes assets/art/ui/NAME.svg, a square picture of `size` units; the body is drawn in
+    units from -1 to 1 about the centre (y down)."""
+    w = size * scale
+    group = '<g transform="translate({c} {c}) scale({s})">'.format(c=f(w / 2), s=f(scale))
+    full = os.path.join(ART, "ui", name + ".svg")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as out:
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {w}" width="{w}" height="{w}">\n  {g}\n{b}  </g>\n</svg>\n'
+                  .format(w=f(w), g=group, b="".join("    " + line + "\n" for line in body)))
+    return "ui/" + name
+
+
+def _star_points(outer, inner):
+    pts = []
+    for i in range(10):
+        r = outer if i % 2 == 0 else inner
+        a = math.radians(90 + i * 36)
+        pts.append("{},{}".format(f(math.cos(a) * r), f(-(math.sin(a) * r - 0.06))))
+    return " ".join(pts)
+
+
+def ui_skin():
+    """The panel and button (drawn sliced: its outer quarter kept at one size), and the windows'
+    icons: stars, padlock, coin, arrows, cross, speaker and a plain disc."""
+    # Panel and button: a dark outline of the colour's own hue (the Image's colour multiplies the
+    # grey), the colour, and a shade along the bottom (light from above).
+    _ui("rounded", ['<rect x="-1" y="-1" width="2" height="2" rx="0.36" fill="#4D4D4D"/>',
+                    '<rect x="-0.91" y="-0.91" width="1.82" height="1.82" rx="0.28" fill="#CCCCCC"/>',
+                    '<rect x="-0.91" y="-0.91" width="1.82" height="1.67" rx="0.28" fill="#FFFFFF"/>',
+                    '<rect x="-0.72" y="-0.82" width="0.9" height="0.07" rx="0.035" fill="#FFFFFF" fill-opacity="0.6"/>'],
+        scale=128)
+    _ui("circle", ['<circle cx="0" cy="0" r="0.96" fill="#FFFFFF"/>'], scale=128)
+    for name, fill, rim in (("star_gray", "#787C86", "#464850"), ("star_yellow", "#FFCE26", "#D67800")):
+        _ui(name, ['<polygon points="{}" fill="{}" stroke="{}" stroke-width="0.12" stroke-linejoin="round"/>'.format(
+                       _star_points(0.9, 0.39), fill, rim),
+                   '<polygon points="{}" fill="#FFFFFF" fill-opacity="0.3"/>'.format(_star_points(0.45, 0.2))])
+    _ui("lock", ['<path d="M-0.46 -0.05 L-0.46 -0.15 A0.46 0.46 0 0 1 0.46 -0.15 L0.46 -0.05" fill="none" stroke="#333A44" '
+                 'stroke-width="0.26" stroke-linecap="round"/>',
+                 '<path d="M-0.46 -0.05 L-0.46 -0.15 A0.46 0.46 0 0 1 0.46 -0.15 L0.46 -0.05" fill="none" stroke="#D2D6DE" '
+                 'stroke-width="0.14" stroke-linecap="round"/>',
+                 '<rect x="-0.72" y="-0.06" width="1.44" height="0.98" rx="0.16" fill="#FFC428" stroke="#966000" stroke-width="0.1"/>',
+                 '<rect x="0.2" y="0" width="0.42" height="0.86" rx="0.1" fill="#E0A81E"/>',
+                 '<circle cx="0" cy="0.34" r="0.13" fill="#503200"/>',
+                 '<rect x="-0.05" y="0.34" width="0.1" height="0.32" fill="#503200"/>'])
+    _ui("coin", ['<circle cx="0" cy="0" r="0.92" fill="#C48200" stroke="#7A5300" stroke-width="0.06"/>',
+                 '<circle cx="-0.04" cy="-0.04" r="0.78" fill="#FFD640"/>',
+                 '<circle cx="0" cy="0" r="0.62" fill="#FFC828" stroke="#DEA010" stroke-width="0.1"/>',
+                 '<rect x="-0.12" y="-0.4" width="0.24" height="0.8" rx="0.06" fill="#DEA010"/>',
+                 '<path d="M-0.5 -0.1 A0.55 0.55 0 0 1 -0.1 -0.5" fill="none" stroke="#FFFFFF" stroke-width="0.1" '
+                 'stroke-linecap="round" stroke-opacity="0.8"/>'])
+    for name, k in (("arrow_left", -1), ("arrow_right", 1)):
+        _ui(name, ['<path d="M{} -0.68 L{} 0 L{} 0.68" fill="none" stroke="#FFFFFF" stroke-width="0.38" '
+                   'stroke-linecap="round" stroke-linejoin="round"/>'.format(f(-0.28 * k), f(0.34 * k), f(-0.28 * k))])
+    _ui("cross", ['<path d="M-0.6 -0.6 L0.6 0.6 M0.6 -0.6 L-0.6 0.6" fill="none" stroke="#FFFFFF" stroke-width="0.28" '
+                  'stroke-linecap="round"/>'])
+    _ui("speaker", ['<path d="M-0.8 -0.25 L-0.4 -0.25 L0.05 -0.72 L0.05 0.72 L-0.4 0.25 L-0.8 0.25 Z" fill="#FFFFFF" '
+                    'stroke="#FFFFFF" stroke-width="0.06" stroke-linejoin="round"/>',
+                    '<path d="M0.3 -0.3 A0.44 0.44 0 0 1 0.3 0.3 M0.46 -0.56 A0.7 0.7 0 0 1 0.46 0.56" fill="none" '
+                    'stroke="#FFFFFF" stroke-width="0.12" stroke-linecap="round"/>'])
+
+
 if __name__ == "__main__":
     grounds()
+    ui_skin()
