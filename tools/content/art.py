@@ -701,6 +701,144 @@ def ui_skin():
                     'stroke="#FFFFFF" stroke-width="0.12" stroke-linecap="round"/>'])
 
 
+# ---------------------------------------------------------------- the title screen
+
+# The front cover's scene (Scripts/Menu/TitleScreen.cpp lays it out): a sky, far mountains and
+# near hills that repeat sideways, clouds, the grass ground of the levels, and the figure riding
+# the cart. The pictures are in reference pixels of the interface (1920 × 1080), 100 a world unit.
+TITLE_TILE = 1920
+# The rider's box in world units about the cart's ground point, and its wheels (drawn apart, so
+# they turn): TitleScreen.cpp places them the same way.
+RIDER_BOX = (-1.2, 1.2, 0.0, 2.2)   # left, right, bottom, top
+RIDER_WHEELS = ((-0.7, 0.3), (0.7, 0.3))
+RIDER_WHEEL = "vehicles/tyre_60"
+
+# The figure seated on the cart and the cart's body: (sorting order, picture, x, y, angle in
+# degrees, size, colour), as the cart's sitting pose places them.
+RIDER_PARTS = [
+    (9, "figure/lower_arm_back", -0.2875, 1.3361, -95, (0.13, 0.365), None),
+    (10, "figure/upper_arm_back", -0.5398, 1.4718, -140, (0.15, 0.395), None),
+    (10, "figure/hand_back", -0.1181, 1.3213, -95, (0.12, 0.12), None),
+    (11, "figure/lower_leg_back", -0.0911, 0.5962, -175, (0.16, 0.52), None),
+    (12, "figure/upper_leg_back", -0.3301, 0.8077, -88, (0.19, 0.535), None),
+    (12, "figure/shoe_back", -0.0113, 0.3723, -175, (0.27, 0.12), None),
+    (14, "shapes/panel_8x30_3", 1.04, 0.57, 0, (0.08, 0.3), "#8A5528"),
+    (14, "shapes/panel_14x70_4", -0.92, 1.0, 0, (0.14, 0.7), "#8A5528"),
+    (15, "shapes/panel_200x22_5", 0.0, 0.55, 0, (2.0, 0.22), "#B5773C"),
+    (15, "vehicles/bolt", -0.92, 0.65, 0, (0.12, 0.12), None),
+    (20, "figure/lower_torso", -0.5657, 0.9793, 5, (0.34, 0.53), None),
+    (21, "figure/upper_torso", -0.6162, 1.4062, 8, (0.4, 0.7), None),
+    (22, "figure/head_calm", -0.6572, 1.8337, 2, (0.36, 0.36), None),
+    (23, "figure/upper_leg_front", -0.3301, 0.7923, -92, (0.19, 0.535), None),
+    (24, "figure/lower_leg_front", -0.1026, 0.5648, -178, (0.16, 0.52), None),
+    (25, "figure/shoe", -0.0346, 0.337, -178, (0.27, 0.12), None),
+    (26, "figure/upper_arm_front", -0.52, 1.4915, -130, (0.15, 0.395), None),
+    (27, "figure/lower_arm_front", -0.2475, 1.3887, -90, (0.13, 0.365), None),
+    (28, "figure/hand", -0.0775, 1.3887, -90, (0.12, 0.12), None),
+]
+
+
+def _multiply(colour, tint):
+    a = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(tint[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join("{:02X}".format(x * y // 255) for x, y in zip(a, b))
+
+
+def _picture_body(name, tint=None):
+    """The drawing inside assets/art/NAME.svg and its box, to place it in another picture; a tint
+    multiplies its colours as a renderer's colour would."""
+    import re
+    text = open(os.path.join(ART, name + ".svg"), encoding="utf-8").read()
+    box = [float(v) for v in re.search(r'viewBox="([^"]*)"', text).group(1).split()]
+    inner = text[text.index(">", text.index("<svg")) + 1:text.rindex("</svg>")].strip()
+    if tint:
+        inner = re.sub(r"#[0-9A-Fa-f]{6}\b", lambda m: _multiply(m.group(0), tint), inner)
+    return box[2], box[3], inner
+
+
+def title_rider():
+    """The figure seated on the cart, from their own pictures, without the wheels."""
+    left, right, bottom, top = RIDER_BOX
+    body = []
+    for _, name, x, y, angle, (w, h), tint in sorted(RIDER_PARTS, key=lambda p: p[0]):
+        pw, ph, inner = _picture_body(name, tint)
+        body.append('<g transform="translate({} {}) rotate({}) translate({} {}) scale({} {})">{}</g>'.format(
+            f((x - left) * U), f((top - y) * U), f(-angle), f(-w * U / 2), f(-h * U / 2), f(w * U / pw), f(h * U / ph),
+            inner.replace("\n", " ")))
+    return svg("title/rider", right - left, top - bottom, body)
+
+
+def _tiling_path(width, base, height_at, samples=96):
+    """A closed shape from the bottom of a strip `width` wide up to height_at(x) (y down),
+    repeating seamlessly when height_at does."""
+    pts = ["{},{}".format(f(width * i / samples), f(height_at(width * i / samples))) for i in range(samples + 1)]
+    return "M0 {b} L{} L{w} {b} Z".format(" L".join(pts), b=f(base), w=f(width))
+
+
+def title_backdrop():
+    W = TITLE_TILE
+    # The sky: three flat bands, paler towards the horizon, the sun with two soft rings.
+    sky = ['<rect x="0" y="0" width="1920" height="1080" fill="#8FCBEF"/>',
+           '<rect x="0" y="380" width="1920" height="700" fill="#A4D6F2"/>',
+           '<rect x="0" y="700" width="1920" height="380" fill="#BCE2F5"/>']
+    for r, colour, alpha in ((200, "#FFF6C8", 0.35), (150, "#FFF6C8", 0.5), (100, "#FFF3B0", 1)):
+        sky.append('<circle cx="1500" cy="230" r="{}" fill="{}" fill-opacity="{}"/>'.format(r, colour, alpha))
+    sky.append('<circle cx="1470" cy="200" r="60" fill="#FFFFFF" fill-opacity="0.45"/>')
+    with open(os.path.join(ART, "title", "sky.svg"), "w", encoding="utf-8") as out:
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1920 1080" width="1920" height="1080">\n'
+                  + "".join("  " + line + "\n" for line in sky) + "</svg>\n")
+
+    def strip(name, h, body):
+        with open(os.path.join(ART, "title", name + ".svg"), "w", encoding="utf-8") as out:
+            out.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" width="{w}" height="{h}">\n'.format(w=W, h=h)
+                      + "".join("  " + line + "\n" for line in body) + "</svg>\n")
+
+    # Far mountains: pale peaks, each with a lit left face and a shaded right one (the levels'
+    # backdrops draw theirs the same way), on a band of haze.
+    peaks = [(160, 300, 230), (520, 200, 300), (830, 360, 180), (1180, 150, 330), (1560, 280, 250), (1920 + 160, 300, 230)]
+    h = 520
+    far = []
+    for cx, top, half in peaks:
+        for dx in (-W, 0):
+            x = cx + dx
+            far.append('<polygon points="{},{} {},{} {},{}" fill="#D3E8E4"/>'.format(f(x - half), h, f(x), top, f(x), h))
+            far.append('<polygon points="{},{} {},{} {},{}" fill="#BFDAD6"/>'.format(f(x), top, f(x + half), h, f(x), h))
+            far.append('<polygon points="{},{} {},{} {},{} {},{}" fill="#F4FAF9"/>'.format(
+                f(x - half * 0.22), f(top + (h - top) * 0.22), f(x), top, f(x + half * 0.2), f(top + (h - top) * 0.2),
+                f(x), f(top + (h - top) * 0.3)))
+    far.append('<rect x="0" y="{}" width="{}" height="{}" fill="#C9E3DC"/>'.format(h - 60, W, 60))
+    strip("mountains", h, far)
+    # Near hills: rolling green with a shaded lower band.
+    h = 360
+
+    def hill(x):
+        return 150 + 50 * math.sin(2 * math.pi * x / W * 2 + 0.6) + 30 * math.sin(2 * math.pi * x / W * 5 + 1.3)
+    near = ['<path d="{}" fill="#A6D29F"/>'.format(_tiling_path(W, h, hill)),
+            '<path d="{}" fill="#93C48A"/>'.format(_tiling_path(W, h, lambda x: hill(x) + 70))]
+    for tx in (260, 700, 1130, 1650):  # round trees on the ridge
+        ty = hill(tx)
+        near.append('<rect x="{}" y="{}" width="12" height="40" rx="4" fill="#7A6A4E"/>'.format(f(tx - 6), f(ty - 30)))
+        near.append('<circle cx="{}" cy="{}" r="34" fill="#6FAF5E"/>'.format(f(tx), f(ty - 56)))
+        near.append('<circle cx="{}" cy="{}" r="22" fill="#86C272"/>'.format(f(tx - 9), f(ty - 66)))
+    strip("hills", h, near)
+    # A cloud: white puffs over a pale shade, no outline (it sits behind the play).
+    puffs = [(90, 95, 55), (170, 70, 75), (250, 90, 60), (320, 108, 42)]
+    cloud = ['<circle cx="{}" cy="{}" r="{}" fill="#DCE9F3"/>'.format(x + 8, y + 10, r) for x, y, r in puffs]
+    cloud += ['<rect x="60" y="100" width="290" height="50" rx="25" fill="#DCE9F3"/>']
+    cloud += ['<circle cx="{}" cy="{}" r="{}" fill="#FFFFFF"/>'.format(x, y, r) for x, y, r in puffs]
+    cloud += ['<rect x="52" y="92" width="290" height="48" rx="24" fill="#FFFFFF"/>']
+    with open(os.path.join(ART, "title", "cloud.svg"), "w", encoding="utf-8") as out:
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 170" width="400" height="170">\n'
+                  + "".join("  " + line + "\n" for line in cloud) + "</svg>\n")
+
+
+def title_scene():
+    os.makedirs(os.path.join(ART, "title"), exist_ok=True)
+    title_rider()
+    title_backdrop()
+
+
 if __name__ == "__main__":
     grounds()
     ui_skin()
+    title_scene()
