@@ -126,20 +126,22 @@ def coin(d=0.9):
 
 
 def glow(d=1.3):
-    """The shine behind a coin: a gold sunburst with a warm core, drawn in its own colours (no
-    white haze that a dark sky turns grey), so it reads as a glint on every level's palette."""
+    """The shine behind a coin, drawn in its own warm colours (a white haze turns grey on a dark
+    sky): a gold halo with a bright rim and two four-pointed twinkles, so it reads as a glint on
+    every level's palette."""
     c = d * U / 2
-    body = ['<circle cx="{c}" cy="{c}" r="{}" fill="#FFB627" fill-opacity="0.35"/>'.format(f(c * 0.8), c=f(c)),
-            '<circle cx="{c}" cy="{c}" r="{}" fill="#FFD23F" fill-opacity="0.55"/>'.format(f(c * 0.66), c=f(c))]
-    pts = []
-    n = 12
-    for i in range(n * 2):
-        a = math.radians(i * 180 / n - 90)
-        rr = c * (0.98 if i % 4 == 0 else 0.8 if i % 2 == 0 else 0.6)
-        pts.append("{},{}".format(f(c + math.cos(a) * rr), f(c + math.sin(a) * rr)))
-    body.append('<polygon points="{}" fill="#FFE066" fill-opacity="0.9" stroke="#E08A00" stroke-opacity="0.9" '
-                'stroke-width="2" stroke-linejoin="round"/>'.format(" ".join(pts)))
-    body.append('<circle cx="{c}" cy="{c}" r="{}" fill="#FFF3B0"/>'.format(f(c * 0.62), c=f(c)))
+    body = ['<circle cx="{c}" cy="{c}" r="{}" fill="#FFC83A" fill-opacity="0.6"/>'.format(f(c * 0.97), c=f(c)),
+            '<circle cx="{c}" cy="{c}" r="{}" fill="#FFE680" fill-opacity="0.8"/>'.format(f(c * 0.84), c=f(c)),
+            '<circle cx="{c}" cy="{c}" r="{}" fill="none" stroke="#FFF3B0" stroke-width="3.5" stroke-opacity="0.95"/>'.format(
+                f(c * 0.84), c=f(c))]
+
+    def twinkle(x, y, r):
+        k = r * 0.22
+        return '<path d="M{x} {} Q{xk} {yk} {} {y} Q{xk} {yk2} {x} {} Q{xk2} {yk2} {} {y} Q{xk2} {yk} {x} {} Z" fill="#FFFFFF" {}/>'.format(
+            f(y - r), f(x + r), f(y + r), f(x - r), f(y - r), stroke("#E08A00", 1.6),
+            x=f(x), y=f(y), xk=f(x + k), xk2=f(x - k), yk=f(y - k), yk2=f(y + k))
+    body.append(twinkle(c - c * 0.62, c - c * 0.62, c * 0.3))
+    body.append(twinkle(c + c * 0.7, c + c * 0.5, c * 0.2))
     return svg("items/coin_glow", d, d, body)
 
 
