@@ -145,14 +145,14 @@ def glow(d=1.3):
     return svg("items/coin_glow", d, d, body)
 
 
-def kicker_plate(w=2.2, h=0.3):
+def kicker_plate(w=2.2, h=0.55):
     """The kicker: a green steel plate with yellow chevrons pointing up, riding on three coil
-    springs on a dark steel tray that stands on the spikes' housing. The trap's spikes rise from
-    behind the plate's top edge."""
+    springs on a dark steel tray that stands on the spikes' housing. The trap's spikes wait behind
+    the plate and rise from behind its top edge."""
     W, H = w * U, h * U
     s = OUTLINE / 2
-    plate_h = H * 0.4
-    tray_h = H * 0.2
+    plate_h = H * 0.3
+    tray_h = H * 0.18
     body = []
     # The tray the springs stand in.
     body += shaded_rrect(s, H - s - tray_h, W - OUTLINE, tray_h, 4, STEEL_DARK, "bottom", 0.4)
@@ -160,14 +160,14 @@ def kicker_plate(w=2.2, h=0.3):
     top, bottom = s + plate_h, H - s - tray_h + 2
     for k in range(3):
         cx = W * (0.2 + 0.3 * k)
-        half = W * 0.05
-        turns = 2
+        half = W * 0.06
+        turns = 3
         d = "M{} {}".format(f(cx - half), f(bottom))
         for i in range(1, turns * 2 + 1):
             y = bottom - (bottom - top) * i / (turns * 2)
             d += " L{} {}".format(f(cx + (half if i % 2 else -half)), f(y))
-        body.append('<path d="{}" fill="none" {}/>'.format(d, stroke(METAL[2], 6)))
-        body.append('<path d="{}" fill="none" {}/>'.format(d, stroke(METAL[0], 2.5)))
+        body.append('<path d="{}" fill="none" {}/>'.format(d, stroke(METAL[2], 8)))
+        body.append('<path d="{}" fill="none" {}/>'.format(d, stroke(METAL[0], 3.5)))
     # The plate on top.
     body += shaded_rrect(s, s, W - OUTLINE, plate_h, 5, SPRING, "bottom", 0.35)
     for i in range(7):
@@ -246,23 +246,24 @@ def storm_cloud(w=16, h=3):
     lumps = []
     n = 11
     for i in range(n):  # the lower row, along the belly
-        lumps.append((W * (0.05 + 0.9 * i / (n - 1)), H * (0.5 + 0.05 * rnd[i]), H * (0.2 + 0.06 * rnd[i])))
+        lumps.append((W * (0.05 + 0.9 * i / (n - 1)), H * (0.52 + 0.05 * rnd[i]), H * (0.24 + 0.06 * rnd[i])))
     for i in range(7):  # the towering tops, highest in the middle
         t = i / 6
-        lumps.append((W * (0.1 + 0.8 * t + 0.03 * rnd[i + 3]), H * (0.38 - 0.12 * (1 - abs(2 * t - 1)) + 0.04 * rnd[i]),
-                      H * (0.22 + 0.1 * (1 - abs(2 * t - 1)) + 0.04 * rnd[i + 2])))
+        peak = 1 - abs(2 * t - 1)
+        lumps.append((W * (0.1 + 0.8 * t + 0.03 * rnd[i + 3]), H * (0.45 - 0.08 * peak + 0.03 * rnd[i]),
+                      H * (0.24 + 0.08 * peak + 0.03 * rnd[i + 2])))
     dark, mid, lit, ink = "#3F4556", "#5A6175", "#7D879E", "#1E2230"
-    belly_y = H * 0.62
+    belly_y = H * 0.76
     body = []
     # Lightning under the belly, behind the cloud.
     for bx in (W * 0.27, W * 0.63, W * 0.86):
         d = "M{} {} L{} {} L{} {} L{} {} L{} {} L{} {} Z".format(
-            f(bx), f(belly_y), f(bx - 34), f(H * 0.84), f(bx - 8), f(H * 0.84), f(bx - 26), f(H - 4),
-            f(bx + 30), f(H * 0.76), f(bx + 4), f(H * 0.76))
+            f(bx), f(belly_y), f(bx - 30), f(H * 0.9), f(bx - 8), f(H * 0.9), f(bx - 22), f(H - 3),
+            f(bx + 28), f(H * 0.84), f(bx + 4), f(H * 0.84))
         body.append('<path d="{}" fill="#FFE066" {}/>'.format(d, stroke("#7A5300", 3)))
     # The outline: every lump and the belly slab drawn wide in ink, then the fills over it.
     slab = '<rect x="{}" y="{}" width="{}" height="{}" rx="{}" fill="{}" {}/>'
-    sx, sy, sw, shh = W * 0.04, H * 0.42, W * 0.92, H * 0.24
+    sx, sy, sw, shh = W * 0.05, H * 0.5, W * 0.9, H * 0.24
     body.append(slab.format(f(sx), f(sy), f(sw), f(shh), f(H * 0.12), ink, stroke(ink, 8)))
     for cx, cy, r in lumps:
         body.append('<circle cx="{}" cy="{}" r="{}" fill="{}" {}/>'.format(f(cx), f(cy), f(r), ink, stroke(ink, 8)))
@@ -279,7 +280,7 @@ def storm_cloud(w=16, h=3):
     for i in range(14):
         rx = W * (0.08 + 0.06 * i + 0.02 * rnd[i % len(rnd)])
         body.append('<line x1="{}" y1="{}" x2="{}" y2="{}" stroke="#9FB4D8" stroke-width="3" stroke-opacity="0.7" '
-                    'stroke-linecap="round"/>'.format(f(rx), f(belly_y + H * 0.12), f(rx - 10), f(belly_y + H * 0.26)))
+                    'stroke-linecap="round"/>'.format(f(rx), f(belly_y + H * 0.1), f(rx - 8), f(belly_y + H * 0.21)))
     return svg("items/storm_cloud", w, h, body)
 
 
