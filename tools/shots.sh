@@ -13,7 +13,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="${1:-$ROOT/build/shots}"
 GAME="${HURTLE:-$ROOT/build/app/hurtle}"
-SIZES=(800x600 1280x720 1920x1080 2560x1080 3840x2160)
+SIZES=(${SIZES_OVERRIDE:-800x600 1280x720 1920x1080 2560x1080 3840x2160})
 
 [ -x "$GAME" ] || { echo "shots.sh: build the game first ($GAME is missing)" >&2; exit 1; }
 for tool in xvfb-run montage; do

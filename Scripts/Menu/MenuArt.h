@@ -1,6 +1,7 @@
 #pragma once
-/// The windows' small pictures, drawn in code once per run (anti-aliased, white where a picture
-/// is meant to be tinted by its Image's colour): stars, the padlock, the coin, the arrows.
+/// The windows' pictures: the panel and button skin, stars, the padlock, the coin, the arrows. SVG
+/// pictures under assets/art/ui/ (written by tools/content/art.py), rasterized once per run and
+/// white where a picture is meant to be tinted by its Image's colour.
 #include <memory>
 
 namespace hurtle {

@@ -1,8 +1,9 @@
 #pragma once
 /// The pictures that dress a ground mesh: repeating fill patterns for its body and strips for its
-/// top edge. Drawn in grey (a fill's plain parts in MeshRenderer::kPatternBase, an edge's in white;
-/// darker for shadows and the outline) so a renderer's colour tints them into each level's palette. Each is made once per run on first
-/// use and shared; painters upload it once like any picture.
+/// top edge, SVG pictures under assets/art/grounds/ (written by tools/content/art.py). Drawn in
+/// grey (a fill's plain parts in MeshRenderer::kPatternBase, an edge's in white; darker for
+/// shadows and the outline) so a renderer's colour tints them into each level's palette. Each is
+/// rasterized once per run on first use and shared; painters upload it once like any picture.
 #include <memory>
 #include <string_view>
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/Menu/TitleScreen.h"
+#include "platform/render/SvgPicture.h"
+#include "platform/ui/Image.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -74,4 +76,40 @@ TEST_F(TitleScreenTest, PlayByClickOrKeyTakesTheCoverAwayAndNothingElse) {
   }
 }
 
+// The cover's scene is the game's own art, made once when the cover is first shown: later frames
+// only move it (the rows slide left and wrap, the wheels turn) and rasterize nothing.
+TEST_F(TitleScreenTest, TheSceneIsMadeOnceFromTheGamesPicturesAndThenOnlyMoves) {
+  ASSERT_TRUE(TitleScreen::ShowIn(scene()));
+  Frame();
+  auto* title = Find("Canvases/Title").GetComponent<TitleScreen>();
+  ASSERT_TRUE(title->sceneBuilt());
+  SceneObject& sky = Find("Canvases/Title/Sky");
+  for (const char* gone : {"Sun", "HillFar", "Ground"}) {
+    if (SceneObject* o = Find("Canvases/Title").Find(gone)) {
+      EXPECT_FALSE(o->activeSelf()) << gone << " gives way to the scene";
+    }
+  }
+  SceneObject* grass = sky.Find("Grass");
+  SceneObject* rider = sky.Find("Rider");
+  SceneObject* skyPicture = sky.Find("SkyPicture");
+  ASSERT_NE(skyPicture, nullptr);
+  ASSERT_NE(grass, nullptr);
+  ASSERT_NE(rider, nullptr);
+  SceneObject* wheel = rider->Find("Wheel");
+  ASSERT_NE(wheel, nullptr);
+  for (SceneObject* o : {skyPicture, grass, rider, wheel}) EXPECT_NE(o->GetComponent<Image>()->sprite, nullptr) << o->name();
+
+  const float grassX = grass->GetComponent<UiRect>()->anchoredPosition().x;
+  const float wheelAngle = wheel->transform().localAngle();
+  const auto made = SvgPicture::RasterizedCount();
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(SvgPicture::RasterizedCount(), made) << "steady frames make no picture";
+  EXPECT_GT(title->sceneTime(), 0.4f);
+  const float moved = grassX - grass->GetComponent<UiRect>()->anchoredPosition().x;
+  EXPECT_GT(std::abs(moved), 1.f) << "the ground slides by";
+  EXPECT_LT(std::abs(moved), 200.f + 1) << "and wraps round within one repetition";
+  EXPECT_NE(wheel->transform().localAngle(), wheelAngle) << "the wheels turn";
+}
+
 }  // namespace
+

@@ -126,6 +126,9 @@ void MenuFixture::SetUp() {
       fs::create_directories(dir / "Resources/ui");
       fs::copy_file(f.path(), dir / "Resources/ui" / f.path().filename());
     }
+  // The windows' skin and icons are the game's own pictures.
+  fs::create_directories(dir / "art");
+  fs::copy(fs::path(HURTLE_SOURCE_DIR) / "assets/art/ui", dir / "art/ui");
   assetsDir = dir.string();
   Paths::SetAssetsDir(assetsDir);
   Resources::ClearCache();

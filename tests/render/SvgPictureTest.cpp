@@ -1,6 +1,7 @@
 // Vector pictures: read from assets/art, rasterized at the size drawn, once per size.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "OffscreenHarness.h"
 #include "platform/core/Paths.h"
+#include "platform/render/MeshPatterns.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -141,6 +143,42 @@ TEST(SvgPicture, RefusesNamesOutsideTheFolderAndFilesThatAreNotPictures) {
   EXPECT_EQ(SvgPicture::Load("good", error).get(), good.get()) << "loaded once and shared";
   Paths::SetAssetsDir(previous);
   fs::remove_all(dir);
+}
+
+// The grounds' pictures repeat along a ground (and a fill also upwards): a picture's last column
+// (row) lies next to its first, so the two must match about as well as neighbouring columns do.
+TEST(SvgPicture, GroundPatternsRepeatWithoutASeam) {
+  // Mean difference of two columns (or rows) of RGBA bytes.
+  auto lineDiff = [](const Sprite& s, int a, int b, bool columns) {
+    const int n = columns ? s.height() : s.width();
+    double sum = 0;
+    for (int i = 0; i < n; ++i)
+      for (int ch = 0; ch < 4; ++ch) {
+        const auto at = [&](int line) {
+          const int x = columns ? line : i, y = columns ? i : line;
+          return s.pixels()[(static_cast<std::size_t>(y) * s.width() + x) * 4 + ch];
+        };
+        sum += std::abs(at(a) - at(b));
+      }
+    return sum / (n * 4);
+  };
+  struct Case {
+    const char* name;
+    bool fill;
+  };
+  for (const Case c : {Case{"Soil", true}, Case{"Stone", true}, Case{"Sand", true}, Case{"Snow", true},
+                       Case{"Grass", false}, Case{"Rock", false}, Case{"Sand", false}, Case{"Snow", false}}) {
+    SCOPED_TRACE(std::string(c.fill ? "fill " : "edge ") + c.name);
+    const auto s = c.fill ? MeshPatterns::Fill(c.name) : MeshPatterns::Edge(c.name);
+    ASSERT_NE(s, nullptr);
+    const float aspect = c.fill ? 1.f : MeshPatterns::kEdgeTile / (MeshPatterns::kEdgeDepth + MeshPatterns::kEdgeAbove);
+    EXPECT_NEAR(static_cast<float>(s->width()) / static_cast<float>(s->height()), aspect, 0.05f);
+    const int w = s->width(), h = s->height();
+    EXPECT_LE(lineDiff(*s, w - 1, 0, true), 2 * lineDiff(*s, 0, 1, true) + 6) << "across the sides";
+    if (c.fill) {
+      EXPECT_LE(lineDiff(*s, h - 1, 0, false), 2 * lineDiff(*s, 0, 1, false) + 6) << "across top and bottom";
+    }
+  }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -16,7 +18,15 @@ using namespace hurtle;
 
 namespace {
 
-class PolygonMesh2DTest : public UtilsTest {};
+class PolygonMesh2DTest : public UtilsTest {
+ protected:
+  void SetUp() override {
+    UtilsTest::SetUp();
+    // The grounds' patterns are the game's own pictures.
+    std::filesystem::create_directories(assetsDir + "/art");
+    std::filesystem::copy(std::string(HURTLE_SOURCE_DIR) + "/assets/art/grounds", assetsDir + "/art/grounds");
+  }
+};
 
 std::string Ground(const std::string& path, bool colorCollider, bool withRenderer, const std::string& extra = "",
                    Vec2 at = {}) {

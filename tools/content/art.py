@@ -11,6 +11,7 @@ down, so the top of a picture is the renderer's local +y.
     python3 tools/content/art.py     # rewrites the figure's and the items' pictures
 """
 
+import math
 import os
 
 ART = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art"))
@@ -436,5 +437,408 @@ def head(d, mood):
     return svg("figure/head_" + mood, d, d, body)
 
 
+# ---------------------------------------------------------------- grounds
+
+# The grounds are drawn in grey and tinted by each level's colours (MeshPatterns, MeshRenderer):
+# a fill's plain parts in PATTERN_BASE, an edge strip's in white, shadows and outline darker.
+PATTERN_BASE = 0.94
+PATTERN_SHADOW = 0.80
+PATTERN_INK = 0.24
+FILL_TILE = 3.0        # world units of one repetition of a fill (MeshPatterns::kFillTile)
+EDGE_TILE = 2.0        # one repetition of an edge strip along the surface (kEdgeTile)
+EDGE_DEPTH = 0.6       # how far a strip reaches below the surface (kEdgeDepth)
+EDGE_ABOVE = 0.15      # and above it (kEdgeAbove)
+EDGE_OUTLINE = 0.035   # the strip's outline, world units
+
+
+def grey(v):
+    g = max(0, min(255, int(round(v * 255))))
+    return "#{0:02X}{0:02X}{0:02X}".format(g)
+
+
+class _Rand:
+    """A small repeatable generator, so the pictures come out the same on every run."""
+
+    def __init__(self, seed):
+        self.state = seed * 2654435761 % 2 ** 32 or 1
+
+    def uni(self, lo, hi):
+        self.state = (1103515245 * self.state + 12345) % 2 ** 31
+        return lo + (hi - lo) * self.state / 2 ** 31
+
+
+def _wrapped(cx, cy, r, size, draw):
+    """Draws a shape at (cx, cy) and again one tile over wherever it crosses the tile's sides, so
+    the picture repeats without seams."""
+    out = []
+    for dx in (-size, 0, size):
+        for dy in (-size, 0, size):
+            x, y = cx + dx, cy + dy
+            if -r <= x <= size + r and -r <= y <= size + r:
+                out.append(draw(x, y))
+    return out
+
+
+def _ellipse(x, y, rx, ry, v):
+    return '<ellipse cx="{}" cy="{}" rx="{}" ry="{}" fill="{}"/>'.format(f(x), f(y), f(rx), f(ry), grey(v))
+
+
+def ground_fill(name):
+    """One tile of a ground's body (FILL_TILE square), y down as in every picture."""
+    size = FILL_TILE * U
+    rnd = _Rand(7)
+    body = ['<rect x="0" y="0" width="{0}" height="{0}" fill="{1}"/>'.format(f(size), grey(PATTERN_BASE))]
+    if name == "soil":
+        for _ in range(36):
+            x, y = rnd.uni(0, size), rnd.uni(0, size)
+            body += _wrapped(x, y, 3, size, lambda a, b: _ellipse(a, b, 2.5, 2, 0.8))
+        for _ in range(6):
+            x, y, r, sq = rnd.uni(0, size), rnd.uni(0, size), rnd.uni(7, 15), rnd.uni(0.6, 0.85)
+            # A pebble in two tones with a dark rim, lit at the top left.
+            body += _wrapped(x, y, r + 2, size, lambda a, b, r=r, sq=sq: "".join((
+                _ellipse(a, b, r + 2, r * sq + 2, 0.62), _ellipse(a, b, r, r * sq, PATTERN_SHADOW),
+                _ellipse(a - r * 0.2, b - r * sq * 0.2, r * 0.7, r * sq * 0.65, 0.97))))
+    elif name == "stone":
+        # Courses of blocks 0.75 high and 1 long, each course shifted by half a block: a lit top,
+        # the lower right in shadow, dark joints.
+        bw, bh, joint = 1.0 * U, 0.75 * U, 3.5
+        rows = int(round(size / bh))
+        for row in range(rows):
+            y0 = row * bh
+            shift = (row % 2) * bw / 2
+            for k in range(-1, int(size / bw) + 1):
+                x0 = k * bw - shift
+                body.append('<rect x="{}" y="{}" width="{}" height="{}" fill="{}"/>'.format(
+                    f(x0 + bw * 0.6), f(y0), f(bw * 0.4), f(bh), grey(0.87)))
+                body.append('<rect x="{}" y="{}" width="{}" height="{}" fill="{}"/>'.format(
+                    f(x0), f(y0 + bh - 0.22 * U), f(bw), f(0.22 * U), grey(0.87)))
+                body.append('<rect x="{}" y="{}" width="{}" height="{}" fill="{}"/>'.format(
+                    f(x0), f(y0), f(bw * 0.7), f(0.13 * U), grey(1.0)))
+                body.append('<rect x="{}" y="{}" width="{}" height="{}" fill="none" stroke="{}" stroke-width="{}"/>'.format(
+                    f(x0), f(y0), f(bw), f(bh), grey(0.62), f(joint * 2)))
+        for _ in range(30):
+            x, y = rnd.uni(0, size), rnd.uni(0, size)
+            body += _wrapped(x, y, 3, size, lambda a, b: _ellipse(a, b, 2, 2, 0.75))
+    elif name == "sand":
+        # Wavy layers 0.6 apart, a darker line and a lighter band in each, and grains.
+        layer = 0.6 * U
+        n = int(round(size / layer))
+        for i in range(n + 1):
+            for depth, h, v in ((0, 0.05 * U, 0.82), (0.05 * U, 0.15 * U, 0.89)):
+                top, bottom = [], []
+                for j in range(41):
+                    x = size * j / 40
+                    wave = 0.08 * U * math.sin(2 * math.pi * x / size * 2) + 0.04 * U * math.sin(2 * math.pi * x / size * 5)
+                    y = size - (i * layer) + wave - depth
+                    top.append((x, y - h))
+                    bottom.append((x, y))
+                pts = top + bottom[::-1]
+                body.append('<polygon points="{}" fill="{}"/>'.format(" ".join("{},{}".format(f(a), f(b)) for a, b in pts), grey(v)))
+        for _ in range(90):
+            x, y, v = rnd.uni(0, size), rnd.uni(0, size), rnd.uni(0.78, 1.0)
+            body += _wrapped(x, y, 2, size, lambda a, b, v=v: _ellipse(a, b, 1.8, 1.8, v))
+    elif name == "snow":
+        # Diagonal streaks of wind-packed snow and bright flakes.
+        step = size / 4
+        for k in range(-4, 9):
+            x = k * step
+            body.append('<polygon points="{},{} {},{} {},{} {},{}" fill="{}"/>'.format(
+                f(x), f(size), f(x + 12), f(size), f(x + 12 + size), f(0), f(x + size), f(0), grey(0.88)))
+        for _ in range(40):
+            x, y = rnd.uni(0, size), rnd.uni(0, size)
+            body += _wrapped(x, y, 3, size, lambda a, b: _ellipse(a, b, 2.2, 2.2, 1.0))
+    else:
+        raise ValueError(name)
+    return svg("grounds/fill_" + name, FILL_TILE, FILL_TILE, body)
+
+
+def _edge_profile(name):
+    """How far a strip rises above the surface and reaches below it at x along it (world units,
+    one repetition long): two functions of x that repeat every EDGE_TILE."""
+    rnd = _Rand(11)
+    W, top, depth = EDGE_TILE, EDGE_ABOVE, EDGE_DEPTH
+
+    def piecewise(pts, x):
+        pos = (x % W) / W * len(pts)
+        i = int(pos) % len(pts)
+        t = pos - math.floor(pos)
+        return pts[i] + (pts[(i + 1) % len(pts)] - pts[i]) * t
+
+    if name == "grass":
+        # Blades 0.1 apart of random height over a turf of lobes hanging down.
+        blades = [rnd.uni(0.05, top - EDGE_OUTLINE * 0.5) for _ in range(20)]
+
+        def above(x):
+            pos = (x % W) / W * len(blades)
+            i = int(pos) % len(blades)
+            t = pos - math.floor(pos)
+            return blades[i] * (1 - abs(2 * t - 1))
+        return above, lambda x: depth * (0.5 + 0.45 * math.sqrt(abs(math.sin(math.pi * x / 0.25))))
+    if name == "rock":
+        chips = [rnd.uni(0, 0.05) for _ in range(16)]
+        jags = [rnd.uni(depth * 0.45, depth * 0.95) for _ in range(10)]
+        return lambda x: piecewise(chips, x), lambda x: piecewise(jags, x)
+    if name == "sand":
+        return (lambda x: 0.02 + 0.02 * math.sin(2 * math.pi * x / W * 3),
+                lambda x: depth * (0.6 + 0.15 * math.sin(2 * math.pi * x / W * 2)))
+    if name == "snow":
+        # A rounded cap over the surface with drips of thaw hanging from it.
+        drips = [((i + rnd.uni(0.2, 0.8)) * W / 6, rnd.uni(depth * 0.55, depth)) for i in range(6)]
+
+        def below(x):
+            d = depth * 0.4
+            for c, length in drips:
+                dx = (math.remainder(x - c, W)) / 0.07
+                if abs(dx) < 1:
+                    d = max(d, depth * 0.4 + (length - depth * 0.4) * math.sqrt(1 - dx * dx))
+            return d
+        return lambda x: top * (0.45 + 0.4 * abs(math.sin(math.pi * x / W * 5))), below
+    raise ValueError(name)
+
+
+def ground_edge(name):
+    """The strip along a ground's top, EDGE_TILE long and EDGE_DEPTH + EDGE_ABOVE high: the
+    surface lies EDGE_ABOVE below the picture's top. White, a shadow band along its lower rim,
+    flecks, and an outline along both rims (not across the ends, where the next repetition goes on)."""
+    above, below = _edge_profile(name)
+    W, surface = EDGE_TILE * U, EDGE_ABOVE * U
+    n = 320
+    xs = [EDGE_TILE * (i - 4) / n for i in range(n + 9)]   # a little past both ends
+    top = [(x * U, surface - above(x) * U) for x in xs]
+    bottom = [(x * U, surface + below(x) * U) for x in xs]
+    band = [(x * U, surface + (below(x) - 0.09) * U) for x in xs]
+
+    def pts(seq):
+        return " ".join("{},{}".format(f(a), f(b)) for a, b in seq)
+    ink = EDGE_OUTLINE * U
+    body = ['<polygon points="{}" fill="#FFFFFF"/>'.format(pts(top + bottom[::-1])),
+            '<polygon points="{}" fill="{}"/>'.format(pts(band + bottom[::-1]), grey(PATTERN_SHADOW))]
+    if name != "snow":
+        rnd = _Rand(5)
+        for _ in range(14):
+            x, y = rnd.uni(0, W), surface + rnd.uni(0.05, 0.2) * U
+            body += [_ellipse(x + dx, y, 2.2, 2.2, PATTERN_SHADOW) for dx in (-W, 0, W) if -3 < x + dx < W + 3]
+    # The outline along both rims, centred on them.
+    for rim in (top, bottom):
+        body.append('<polyline points="{}" fill="none" stroke="{}" stroke-width="{}" stroke-linejoin="round"/>'.format(
+            pts(rim), grey(PATTERN_INK), f(ink * 0.75)))
+    return svg("grounds/edge_" + name, EDGE_TILE, EDGE_DEPTH + EDGE_ABOVE, body)
+
+
+def grounds():
+    for name in ("soil", "stone", "sand", "snow"):
+        ground_fill(name)
+    for name in ("grass", "rock", "sand", "snow"):
+        ground_edge(name)
+
+
+# ---------------------------------------------------------------- the interface skin
+
+# The windows' pictures, 2 × 2 units drawn at UI_SCALE user units a unit, centred on the origin,
+# y down. White where an Image's colour tints them.
+UI_SCALE = 64
+
+
+def _ui(name, body, size=2, scale=UI_SCALE):
+    """Writes assets/art/ui/NAME.svg, a square picture of `size` units; the body is drawn in
+    units from -1 to 1 about the centre (y down)."""
+    w = size * scale
+    group = '<g transform="translate({c} {c}) scale({s})">'.format(c=f(w / 2), s=f(scale))
+    full = os.path.join(ART, "ui", name + ".svg")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as out:
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {w}" width="{w}" height="{w}">\n  {g}\n{b}  </g>\n</svg>\n'
+                  .format(w=f(w), g=group, b="".join("    " + line + "\n" for line in body)))
+    return "ui/" + name
+
+
+def _star_points(outer, inner):
+    pts = []
+    for i in range(10):
+        r = outer if i % 2 == 0 else inner
+        a = math.radians(90 + i * 36)
+        pts.append("{},{}".format(f(math.cos(a) * r), f(-(math.sin(a) * r - 0.06))))
+    return " ".join(pts)
+
+
+def ui_skin():
+    """The panel and button (drawn sliced: its outer quarter kept at one size), and the windows'
+    icons: stars, padlock, coin, arrows, cross, speaker and a plain disc."""
+    # Panel and button: a dark outline of the colour's own hue (the Image's colour multiplies the
+    # grey), the colour, and a shade along the bottom (light from above).
+    _ui("rounded", ['<rect x="-1" y="-1" width="2" height="2" rx="0.36" fill="#4D4D4D"/>',
+                    '<rect x="-0.91" y="-0.91" width="1.82" height="1.82" rx="0.28" fill="#CCCCCC"/>',
+                    '<rect x="-0.91" y="-0.91" width="1.82" height="1.67" rx="0.28" fill="#FFFFFF"/>',
+                    '<rect x="-0.72" y="-0.82" width="0.9" height="0.07" rx="0.035" fill="#FFFFFF" fill-opacity="0.6"/>'],
+        scale=128)
+    _ui("circle", ['<circle cx="0" cy="0" r="0.96" fill="#FFFFFF"/>'], scale=128)
+    for name, fill, rim in (("star_gray", "#787C86", "#464850"), ("star_yellow", "#FFCE26", "#D67800")):
+        _ui(name, ['<polygon points="{}" fill="{}" stroke="{}" stroke-width="0.12" stroke-linejoin="round"/>'.format(
+                       _star_points(0.9, 0.39), fill, rim),
+                   '<polygon points="{}" fill="#FFFFFF" fill-opacity="0.3"/>'.format(_star_points(0.45, 0.2))])
+    _ui("lock", ['<path d="M-0.46 -0.05 L-0.46 -0.15 A0.46 0.46 0 0 1 0.46 -0.15 L0.46 -0.05" fill="none" stroke="#333A44" '
+                 'stroke-width="0.26" stroke-linecap="round"/>',
+                 '<path d="M-0.46 -0.05 L-0.46 -0.15 A0.46 0.46 0 0 1 0.46 -0.15 L0.46 -0.05" fill="none" stroke="#D2D6DE" '
+                 'stroke-width="0.14" stroke-linecap="round"/>',
+                 '<rect x="-0.72" y="-0.06" width="1.44" height="0.98" rx="0.16" fill="#FFC428" stroke="#966000" stroke-width="0.1"/>',
+                 '<rect x="0.2" y="0" width="0.42" height="0.86" rx="0.1" fill="#E0A81E"/>',
+                 '<circle cx="0" cy="0.34" r="0.13" fill="#503200"/>',
+                 '<rect x="-0.05" y="0.34" width="0.1" height="0.32" fill="#503200"/>'])
+    _ui("coin", ['<circle cx="0" cy="0" r="0.92" fill="#C48200" stroke="#7A5300" stroke-width="0.06"/>',
+                 '<circle cx="-0.04" cy="-0.04" r="0.78" fill="#FFD640"/>',
+                 '<circle cx="0" cy="0" r="0.62" fill="#FFC828" stroke="#DEA010" stroke-width="0.1"/>',
+                 '<rect x="-0.12" y="-0.4" width="0.24" height="0.8" rx="0.06" fill="#DEA010"/>',
+                 '<path d="M-0.5 -0.1 A0.55 0.55 0 0 1 -0.1 -0.5" fill="none" stroke="#FFFFFF" stroke-width="0.1" '
+                 'stroke-linecap="round" stroke-opacity="0.8"/>'])
+    for name, k in (("arrow_left", -1), ("arrow_right", 1)):
+        _ui(name, ['<path d="M{} -0.68 L{} 0 L{} 0.68" fill="none" stroke="#FFFFFF" stroke-width="0.38" '
+                   'stroke-linecap="round" stroke-linejoin="round"/>'.format(f(-0.28 * k), f(0.34 * k), f(-0.28 * k))])
+    _ui("cross", ['<path d="M-0.6 -0.6 L0.6 0.6 M0.6 -0.6 L-0.6 0.6" fill="none" stroke="#FFFFFF" stroke-width="0.28" '
+                  'stroke-linecap="round"/>'])
+    _ui("speaker", ['<path d="M-0.8 -0.25 L-0.4 -0.25 L0.05 -0.72 L0.05 0.72 L-0.4 0.25 L-0.8 0.25 Z" fill="#FFFFFF" '
+                    'stroke="#FFFFFF" stroke-width="0.06" stroke-linejoin="round"/>',
+                    '<path d="M0.3 -0.3 A0.44 0.44 0 0 1 0.3 0.3 M0.46 -0.56 A0.7 0.7 0 0 1 0.46 0.56" fill="none" '
+                    'stroke="#FFFFFF" stroke-width="0.12" stroke-linecap="round"/>'])
+
+
+# ---------------------------------------------------------------- the title screen
+
+# The front cover's scene (Scripts/Menu/TitleScreen.cpp lays it out): a sky, far mountains and
+# near hills that repeat sideways, clouds, the grass ground of the levels, and the figure riding
+# the cart. The pictures are in reference pixels of the interface (1920 × 1080), 100 a world unit.
+TITLE_TILE = 1920
+# The rider's box in world units about the cart's ground point, and its wheels (drawn apart, so
+# they turn): TitleScreen.cpp places them the same way.
+RIDER_BOX = (-1.2, 1.2, 0.0, 2.2)   # left, right, bottom, top
+RIDER_WHEELS = ((-0.7, 0.3), (0.7, 0.3))
+RIDER_WHEEL = "vehicles/tyre_60"
+
+# The figure seated on the cart and the cart's body: (sorting order, picture, x, y, angle in
+# degrees, size, colour), as the cart's sitting pose places them.
+RIDER_PARTS = [
+    (9, "figure/lower_arm_back", -0.2875, 1.3361, -95, (0.13, 0.365), None),
+    (10, "figure/upper_arm_back", -0.5398, 1.4718, -140, (0.15, 0.395), None),
+    (10, "figure/hand_back", -0.1181, 1.3213, -95, (0.12, 0.12), None),
+    (11, "figure/lower_leg_back", -0.0911, 0.5962, -175, (0.16, 0.52), None),
+    (12, "figure/upper_leg_back", -0.3301, 0.8077, -88, (0.19, 0.535), None),
+    (12, "figure/shoe_back", -0.0113, 0.3723, -175, (0.27, 0.12), None),
+    (14, "shapes/panel_8x30_3", 1.04, 0.57, 0, (0.08, 0.3), "#8A5528"),
+    (14, "shapes/panel_14x70_4", -0.92, 1.0, 0, (0.14, 0.7), "#8A5528"),
+    (15, "shapes/panel_200x22_5", 0.0, 0.55, 0, (2.0, 0.22), "#B5773C"),
+    (15, "vehicles/bolt", -0.92, 0.65, 0, (0.12, 0.12), None),
+    (20, "figure/lower_torso", -0.5657, 0.9793, 5, (0.34, 0.53), None),
+    (21, "figure/upper_torso", -0.6162, 1.4062, 8, (0.4, 0.7), None),
+    (22, "figure/head_calm", -0.6572, 1.8337, 2, (0.36, 0.36), None),
+    (23, "figure/upper_leg_front", -0.3301, 0.7923, -92, (0.19, 0.535), None),
+    (24, "figure/lower_leg_front", -0.1026, 0.5648, -178, (0.16, 0.52), None),
+    (25, "figure/shoe", -0.0346, 0.337, -178, (0.27, 0.12), None),
+    (26, "figure/upper_arm_front", -0.52, 1.4915, -130, (0.15, 0.395), None),
+    (27, "figure/lower_arm_front", -0.2475, 1.3887, -90, (0.13, 0.365), None),
+    (28, "figure/hand", -0.0775, 1.3887, -90, (0.12, 0.12), None),
+]
+
+
+def _multiply(colour, tint):
+    a = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(tint[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join("{:02X}".format(x * y // 255) for x, y in zip(a, b))
+
+
+def _picture_body(name, tint=None):
+    """The drawing inside assets/art/NAME.svg and its box, to place it in another picture; a tint
+    multiplies its colours as a renderer's colour would."""
+    import re
+    text = open(os.path.join(ART, name + ".svg"), encoding="utf-8").read()
+    box = [float(v) for v in re.search(r'viewBox="([^"]*)"', text).group(1).split()]
+    inner = text[text.index(">", text.index("<svg")) + 1:text.rindex("</svg>")].strip()
+    if tint:
+        inner = re.sub(r"#[0-9A-Fa-f]{6}\b", lambda m: _multiply(m.group(0), tint), inner)
+    return box[2], box[3], inner
+
+
+def title_rider():
+    """The figure seated on the cart, from their own pictures, without the wheels."""
+    left, right, bottom, top = RIDER_BOX
+    body = []
+    for _, name, x, y, angle, (w, h), tint in sorted(RIDER_PARTS, key=lambda p: p[0]):
+        pw, ph, inner = _picture_body(name, tint)
+        body.append('<g transform="translate({} {}) rotate({}) translate({} {}) scale({} {})">{}</g>'.format(
+            f((x - left) * U), f((top - y) * U), f(-angle), f(-w * U / 2), f(-h * U / 2), f(w * U / pw), f(h * U / ph),
+            inner.replace("\n", " ")))
+    return svg("title/rider", right - left, top - bottom, body)
+
+
+def _tiling_path(width, base, height_at, samples=96):
+    """A closed shape from the bottom of a strip `width` wide up to height_at(x) (y down),
+    repeating seamlessly when height_at does."""
+    pts = ["{},{}".format(f(width * i / samples), f(height_at(width * i / samples))) for i in range(samples + 1)]
+    return "M0 {b} L{} L{w} {b} Z".format(" L".join(pts), b=f(base), w=f(width))
+
+
+def title_backdrop():
+    W = TITLE_TILE
+    # The sky: three flat bands, paler towards the horizon, the sun with two soft rings.
+    sky = ['<rect x="0" y="0" width="1920" height="1080" fill="#8FCBEF"/>',
+           '<rect x="0" y="380" width="1920" height="700" fill="#A4D6F2"/>',
+           '<rect x="0" y="700" width="1920" height="380" fill="#BCE2F5"/>']
+    for r, colour, alpha in ((200, "#FFF6C8", 0.35), (150, "#FFF6C8", 0.5), (100, "#FFF3B0", 1)):
+        sky.append('<circle cx="1500" cy="230" r="{}" fill="{}" fill-opacity="{}"/>'.format(r, colour, alpha))
+    sky.append('<circle cx="1470" cy="200" r="60" fill="#FFFFFF" fill-opacity="0.45"/>')
+    with open(os.path.join(ART, "title", "sky.svg"), "w", encoding="utf-8") as out:
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1920 1080" width="1920" height="1080">\n'
+                  + "".join("  " + line + "\n" for line in sky) + "</svg>\n")
+
+    def strip(name, h, body):
+        with open(os.path.join(ART, "title", name + ".svg"), "w", encoding="utf-8") as out:
+            out.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" width="{w}" height="{h}">\n'.format(w=W, h=h)
+                      + "".join("  " + line + "\n" for line in body) + "</svg>\n")
+
+    # Far mountains: pale peaks, each with a lit left face and a shaded right one (the levels'
+    # backdrops draw theirs the same way), on a band of haze.
+    peaks = [(160, 300, 230), (520, 200, 300), (830, 360, 180), (1180, 150, 330), (1560, 280, 250), (1920 + 160, 300, 230)]
+    h = 520
+    far = []
+    for cx, top, half in peaks:
+        for dx in (-W, 0):
+            x = cx + dx
+            far.append('<polygon points="{},{} {},{} {},{}" fill="#D3E8E4"/>'.format(f(x - half), h, f(x), top, f(x), h))
+            far.append('<polygon points="{},{} {},{} {},{}" fill="#BFDAD6"/>'.format(f(x), top, f(x + half), h, f(x), h))
+            far.append('<polygon points="{},{} {},{} {},{} {},{}" fill="#F4FAF9"/>'.format(
+                f(x - half * 0.22), f(top + (h - top) * 0.22), f(x), top, f(x + half * 0.2), f(top + (h - top) * 0.2),
+                f(x), f(top + (h - top) * 0.3)))
+    far.append('<rect x="0" y="{}" width="{}" height="{}" fill="#C9E3DC"/>'.format(h - 60, W, 60))
+    strip("mountains", h, far)
+    # Near hills: rolling green with a shaded lower band.
+    h = 360
+
+    def hill(x):
+        return 150 + 50 * math.sin(2 * math.pi * x / W * 2 + 0.6) + 30 * math.sin(2 * math.pi * x / W * 5 + 1.3)
+    near = ['<path d="{}" fill="#A6D29F"/>'.format(_tiling_path(W, h, hill)),
+            '<path d="{}" fill="#93C48A"/>'.format(_tiling_path(W, h, lambda x: hill(x) + 70))]
+    for tx in (260, 700, 1130, 1650):  # round trees on the ridge
+        ty = hill(tx)
+        near.append('<rect x="{}" y="{}" width="12" height="40" rx="4" fill="#7A6A4E"/>'.format(f(tx - 6), f(ty - 30)))
+        near.append('<circle cx="{}" cy="{}" r="34" fill="#6FAF5E"/>'.format(f(tx), f(ty - 56)))
+        near.append('<circle cx="{}" cy="{}" r="22" fill="#86C272"/>'.format(f(tx - 9), f(ty - 66)))
+    strip("hills", h, near)
+    # A cloud: white puffs over a pale shade, no outline (it sits behind the play).
+    puffs = [(90, 95, 55), (170, 70, 75), (250, 90, 60), (320, 108, 42)]
+    cloud = ['<circle cx="{}" cy="{}" r="{}" fill="#DCE9F3"/>'.format(x + 8, y + 10, r) for x, y, r in puffs]
+    cloud += ['<rect x="60" y="100" width="290" height="50" rx="25" fill="#DCE9F3"/>']
+    cloud += ['<circle cx="{}" cy="{}" r="{}" fill="#FFFFFF"/>'.format(x, y, r) for x, y, r in puffs]
+    cloud += ['<rect x="52" y="92" width="290" height="48" rx="24" fill="#FFFFFF"/>']
+    with open(os.path.join(ART, "title", "cloud.svg"), "w", encoding="utf-8") as out:
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 170" width="400" height="170">\n'
+                  + "".join("  " + line + "\n" for line in cloud) + "</svg>\n")
+
+
+def title_scene():
+    os.makedirs(os.path.join(ART, "title"), exist_ok=True)
+    title_rider()
+    title_backdrop()
+
+
 if __name__ == "__main__":
-    print("art.py draws the pictures the generators place; run make_vehicles.py")
+    grounds()
+    ui_skin()
+    title_scene()

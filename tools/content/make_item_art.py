@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import (BOMB, tinted_disc, tinted_panel, GOLD, METAL, OUTLINE, SPRING, STONE, U, WOOD, f, inset, shaded_circle,  # noqa: E402
+from art import (BOMB, GOLD, METAL, OUTLINE, SPRING, STONE, U, WOOD, f, inset, shaded_circle,  # noqa: E402
                  shaded_rrect, stroke, svg)
 
 STEEL_DARK = ("#5E6670", "#474E57", "#22272D")
@@ -126,34 +126,162 @@ def coin(d=0.9):
 
 
 def glow(d=1.3):
-    """A soft round shine behind a coin (three pale rings, the renderer's colour tints it)."""
+    """The shine behind a coin, drawn in its own warm colours (a white haze turns grey on a dark
+    sky): a gold halo with a bright rim and two four-pointed twinkles, so it reads as a glint on
+    every level's palette."""
     c = d * U / 2
-    body = ['<circle cx="{c}" cy="{c}" r="{}" fill="#FFFFFF" fill-opacity="{}"/>'.format(f(c * k), a, c=f(c))
-            for k, a in ((1.0, 0.18), (0.82, 0.25), (0.66, 0.35))]
-    for i in range(4):
-        body.append('<path d="M{c} {} L{c} {}" stroke="#FFFFFF" stroke-opacity="0.7" stroke-width="3" stroke-linecap="round" transform="rotate({} {c} {c})"/>'
-                    .format(f(c * 0.05), f(c * 0.3), 45 + i * 90, c=f(c)))
+    body = ['<circle cx="{c}" cy="{c}" r="{}" fill="#FFC83A" fill-opacity="0.6"/>'.format(f(c * 0.97), c=f(c)),
+            '<circle cx="{c}" cy="{c}" r="{}" fill="#FFE680" fill-opacity="0.8"/>'.format(f(c * 0.84), c=f(c)),
+            '<circle cx="{c}" cy="{c}" r="{}" fill="none" stroke="#FFF3B0" stroke-width="3.5" stroke-opacity="0.95"/>'.format(
+                f(c * 0.84), c=f(c))]
+
+    def twinkle(x, y, r):
+        k = r * 0.22
+        return '<path d="M{x} {} Q{xk} {yk} {} {y} Q{xk} {yk2} {x} {} Q{xk2} {yk2} {} {y} Q{xk2} {yk} {x} {} Z" fill="#FFFFFF" {}/>'.format(
+            f(y - r), f(x + r), f(y + r), f(x - r), f(y - r), stroke("#E08A00", 1.6),
+            x=f(x), y=f(y), xk=f(x + k), xk2=f(x - k), yk=f(y - k), yk2=f(y + k))
+    body.append(twinkle(c - c * 0.62, c - c * 0.62, c * 0.3))
+    body.append(twinkle(c + c * 0.7, c + c * 0.5, c * 0.2))
     return svg("items/coin_glow", d, d, body)
 
 
-def kicker_plate(w=2.2, h=0.2):
-    """A spring-loaded plate: green steel with yellow chevrons that point up."""
-    x, y, ww, hh = inset(w, h)
-    body = shaded_rrect(x, y, ww, hh, 4, SPRING, "bottom", 0.35)
+def kicker_plate(w=2.2, h=0.55):
+    """The kicker: a green steel plate with yellow chevrons pointing up, riding on three coil
+    springs on a dark steel tray that stands on the spikes' housing. The trap's spikes wait behind
+    the plate and rise from behind its top edge."""
+    W, H = w * U, h * U
+    s = OUTLINE / 2
+    plate_h = H * 0.3
+    tray_h = H * 0.18
+    body = []
+    # The tray the springs stand in.
+    body += shaded_rrect(s, H - s - tray_h, W - OUTLINE, tray_h, 4, STEEL_DARK, "bottom", 0.4)
+    # Three coils between the tray and the plate, zig-zag steel with a lit edge.
+    top, bottom = s + plate_h, H - s - tray_h + 2
+    for k in range(3):
+        cx = W * (0.2 + 0.3 * k)
+        half = W * 0.06
+        turns = 3
+        d = "M{} {}".format(f(cx - half), f(bottom))
+        for i in range(1, turns * 2 + 1):
+            y = bottom - (bottom - top) * i / (turns * 2)
+            d += " L{} {}".format(f(cx + (half if i % 2 else -half)), f(y))
+        body.append('<path d="{}" fill="none" {}/>'.format(d, stroke(METAL[2], 8)))
+        body.append('<path d="{}" fill="none" {}/>'.format(d, stroke(METAL[0], 3.5)))
+    # The plate on top.
+    body += shaded_rrect(s, s, W - OUTLINE, plate_h, 5, SPRING, "bottom", 0.35)
     for i in range(7):
-        cx = x + (i + 0.5) * ww / 7
+        cx = s + (i + 0.5) * (W - OUTLINE) / 7
         body.append('<path d="M{} {} L{} {} L{} {}" fill="none" {}/>'.format(
-            f(cx - 5), f(y + hh * 0.78), f(cx), f(y + hh * 0.28), f(cx + 5), f(y + hh * 0.78), stroke("#FFE066", 2.4)))
+            f(cx - 6), f(s + plate_h * 0.74), f(cx), f(s + plate_h * 0.26), f(cx + 6), f(s + plate_h * 0.74),
+            stroke("#FFE066", 3)))
     return svg("items/kicker_plate", w, h, body)
 
 
-def key_and_door():
-    """The key and its door keep their gold and wood paint from their renderers' colours."""
-    tinted_disc(0.4)
-    tinted_panel(0.5, 0.1)
-    tinted_panel(0.08, 0.16)
-    tinted_panel(0.6, 4, 0.08)
-    tinted_disc(0.35)
+def key(w=1.0, h=0.5):
+    """A gold key lying on its side, bow to the left: a ring with a hole, a shaft and two teeth."""
+    W, H = w * U, h * U
+    s = OUTLINE / 2
+    r = H / 2 - s
+    cx, cy = s + r, H / 2
+    tooth_x = W * 0.72
+    shaft = ("M{x0} {t} L{x1} {t} L{x1} {b} L{x2} {b} L{x2} {bt} L{x3} {bt} L{x3} {b} L{x4} {b} L{x4} {bt} "
+             "L{x5} {bt} L{x5} {b} L{x0} {b} Z").format(
+        x0=f(cx + r * 0.6), x1=f(W - s), t=f(cy - H * 0.1), b=f(cy + H * 0.1), bt=f(H * 0.86),
+        x2=f(W - s - 1), x3=f(W - s - H * 0.22), x4=f(tooth_x), x5=f(tooth_x - H * 0.2))
+    body = ['<path d="{}" fill="{}" {}/>'.format(shaft, GOLD[0], stroke(GOLD[2]))]
+    body.append('<rect x="{}" y="{}" width="{}" height="{}" fill="{}"/>'.format(
+        f(cx + r * 0.6), f(cy + H * 0.02), f(W - s - cx - r * 0.6 - 2), f(H * 0.07), GOLD[1]))
+    body += shaded_circle(cx, cy, r, GOLD, highlight=True)
+    body.append('<circle cx="{}" cy="{}" r="{}" fill="#7A5300" {}/>'.format(f(cx), f(cy), f(r * 0.38), stroke(GOLD[2], 2)))
+    body.append('<circle cx="{}" cy="{}" r="{}" fill="none" stroke="{}" stroke-width="3"/>'.format(
+        f(cx), f(cy), f(r * 0.7), GOLD[1]))
+    return svg("items/key", w, h, body)
+
+
+def door(w=0.6, h=4):
+    """The locked door: oak planks bound by two iron straps with rivets. Its padlock is its own
+    picture, hung at the middle, so it goes with the door."""
+    tones = ("#8A5A34", "#6B4426", "#2E1A0C")
+    x, y, ww, hh = inset(w, h)
+    body = shaded_rrect(x, y, ww, hh, 8, tones, "right", 0.3)
+    for i in range(1, 3):
+        px = x + ww * i / 3
+        body.append('<line x1="{px}" y1="{}" x2="{px}" y2="{}" stroke="{}" stroke-width="2.4"/>'.format(
+            f(y + 4), f(y + hh - 4), tones[2], px=f(px)))
+    for i in range(3):
+        gx = x + ww * (i + 0.5) / 3
+        body.append('<path d="M{} {} q5 60 0 120 q-5 60 0 120" fill="none" stroke="{}" stroke-width="1.6"/>'.format(
+            f(gx), f(y + 60), tones[1]))
+    for by in (y + hh * 0.1, y + hh * 0.85):
+        body.append('<rect x="{}" y="{}" width="{}" height="14" fill="{}" {}/>'.format(f(x), f(by), f(ww), STEEL_DARK[0],
+                                                                                    stroke(STEEL_DARK[2], 2)))
+        body += rivets(x + 6, by + 2, ww - 12, 10, METAL, 3)
+    return svg("items/door", w, h, body)
+
+
+def padlock(w=0.5, h=0.6):
+    """A gold padlock: a steel shackle over a gold body with a dark keyhole."""
+    W, H = w * U, h * U
+    s = OUTLINE / 2
+    body_top = H * 0.42
+    sh = W * 0.28
+    arch = "M{} {} L{} {} A{r} {r} 0 0 1 {} {} L{} {}".format(
+        f(W / 2 - sh), f(body_top + 4), f(W / 2 - sh), f(s + sh + 6), f(W / 2 + sh), f(s + sh + 6),
+        f(W / 2 + sh), f(body_top + 4), r=f(sh))
+    body = ['<path d="{}" fill="none" {}/>'.format(arch, stroke(METAL[2], 12)),
+            '<path d="{}" fill="none" {}/>'.format(arch, stroke(METAL[0], 6))]
+    body += shaded_rrect(s, body_top, W - OUTLINE, H - s - body_top, 7, GOLD, "right", 0.3)
+    kx, ky = W / 2, body_top + (H - body_top) * 0.42
+    body.append('<circle cx="{}" cy="{}" r="5" fill="#3A2600"/>'.format(f(kx), f(ky)))
+    body.append('<path d="M{} {} L{} {} L{} {} Z" fill="#3A2600"/>'.format(f(kx - 3), f(ky + 2), f(kx + 3), f(ky + 2), f(kx), f(ky + 13)))
+    return svg("items/padlock", w, h, body)
+
+
+def storm_cloud(w=16, h=3):
+    """The cloud that rains bombs: a long bank of dark, lumpy storm cloud lit from the top left,
+    a heavy belly, rain streaks and yellow bolts of lightning below it."""
+    W, H = w * U, h * U
+    rnd = [0.31, 0.77, 0.12, 0.58, 0.93, 0.44, 0.05, 0.66, 0.29, 0.84, 0.51, 0.18]
+    lumps = []
+    n = 11
+    for i in range(n):  # the lower row, along the belly
+        lumps.append((W * (0.05 + 0.9 * i / (n - 1)), H * (0.52 + 0.05 * rnd[i]), H * (0.24 + 0.06 * rnd[i])))
+    for i in range(7):  # the towering tops, highest in the middle
+        t = i / 6
+        peak = 1 - abs(2 * t - 1)
+        lumps.append((W * (0.1 + 0.8 * t + 0.03 * rnd[i + 3]), H * (0.45 - 0.08 * peak + 0.03 * rnd[i]),
+                      H * (0.24 + 0.08 * peak + 0.03 * rnd[i + 2])))
+    dark, mid, lit, ink = "#3F4556", "#5A6175", "#7D879E", "#1E2230"
+    belly_y = H * 0.76
+    body = []
+    # Lightning under the belly, behind the cloud.
+    for bx in (W * 0.27, W * 0.63, W * 0.86):
+        d = "M{} {} L{} {} L{} {} L{} {} L{} {} L{} {} Z".format(
+            f(bx), f(belly_y), f(bx - 30), f(H * 0.9), f(bx - 8), f(H * 0.9), f(bx - 22), f(H - 3),
+            f(bx + 28), f(H * 0.84), f(bx + 4), f(H * 0.84))
+        body.append('<path d="{}" fill="#FFE066" {}/>'.format(d, stroke("#7A5300", 3)))
+    # The outline: every lump and the belly slab drawn wide in ink, then the fills over it.
+    slab = '<rect x="{}" y="{}" width="{}" height="{}" rx="{}" fill="{}" {}/>'
+    sx, sy, sw, shh = W * 0.05, H * 0.5, W * 0.9, H * 0.24
+    body.append(slab.format(f(sx), f(sy), f(sw), f(shh), f(H * 0.12), ink, stroke(ink, 8)))
+    for cx, cy, r in lumps:
+        body.append('<circle cx="{}" cy="{}" r="{}" fill="{}" {}/>'.format(f(cx), f(cy), f(r), ink, stroke(ink, 8)))
+    body.append(slab.format(f(sx), f(sy), f(sw), f(shh), f(H * 0.12), dark, ""))
+    for cx, cy, r in lumps:
+        body.append('<circle cx="{}" cy="{}" r="{}" fill="{}"/>'.format(f(cx), f(cy), f(r), dark))
+    for cx, cy, r in lumps:
+        body.append('<circle cx="{}" cy="{}" r="{}" fill="{}"/>'.format(f(cx - r * 0.06), f(cy - r * 0.2), f(r * 0.86), mid))
+    for cx, cy, r in lumps:
+        if cy < H * 0.45:  # only the tops catch the light
+            body.append('<ellipse cx="{}" cy="{}" rx="{}" ry="{}" fill="{}"/>'.format(
+                f(cx - r * 0.3), f(cy - r * 0.52), f(r * 0.42), f(r * 0.2), lit))
+    # Rain streaks under the belly.
+    for i in range(14):
+        rx = W * (0.08 + 0.06 * i + 0.02 * rnd[i % len(rnd)])
+        body.append('<line x1="{}" y1="{}" x2="{}" y2="{}" stroke="#9FB4D8" stroke-width="3" stroke-opacity="0.7" '
+                    'stroke-linecap="round"/>'.format(f(rx), f(belly_y + H * 0.1), f(rx - 8), f(belly_y + H * 0.21)))
+    return svg("items/storm_cloud", w, h, body)
 
 
 def field(w=2.8, h=1.4):
@@ -297,8 +425,17 @@ def bumper(d=1.4):
     return svg("items/bumper", d, d, body)
 
 
-def spike_base(w=1.6, h=0.3):
-    return steel_plate("items/spike_base", w, h, 6)
+def spike_base(w=1.6, h=0.75):
+    """The spikes' housing: a riveted dark steel box, sunk into what it stands on, with a lit lip
+    and the dark slot the blades rise from; it hides the blades while they are down."""
+    x, y, ww, hh = inset(w, h)
+    body = shaded_rrect(x, y, ww, hh, 4, STEEL_DARK, "bottom", 0.3)
+    body.append('<rect x="{}" y="{}" width="{}" height="9" rx="3" fill="{}" {}/>'.format(
+        f(x), f(y), f(ww), METAL[1], stroke(STEEL_DARK[2], 2)))
+    body.append('<rect x="{}" y="{}" width="{}" height="4" rx="2" fill="#15181C"/>'.format(f(x + 6), f(y + 2.5), f(ww - 12)))
+    body += rivets(x + 4, y + 14, ww - 8, 10, METAL, 6)
+    body += rivets(x + 4, y + hh - 26, ww - 8, 10, METAL, 6)
+    return svg("items/spike_base", w, h, body)
 
 
 def write_all():
@@ -310,7 +447,10 @@ def write_all():
     coin()
     glow()
     kicker_plate()
-    key_and_door()
+    key()
+    door()
+    padlock()
+    storm_cloud()
     field()
     emitter()
     arrow_shaft()
