@@ -353,8 +353,9 @@ def daily_reward():
 
 
 def notice():
-    """The line at the foot of the screen that names the file a screenshot or a replay went to."""
-    box = obj("Box", [rect((0.5, 1), (0, -175), (1500, 70)), image("#000000B0", raycast=False), icon("Rounded")], [
+    """The line that names the file a screenshot or a clip went to: in the top bar, between the coin
+    counter and the gift button, so it never covers a window's title."""
+    box = obj("Box", [rect((0.5, 1), (0, -70), (1060, 70)), image("#000000B0", raycast=False), icon("Rounded")], [
         obj("Text", [rect(stretch=True), label("", 32, "#FFFFFF", bold=False)])], active=False)
     return canvas("Notice", 95, [box])
 
