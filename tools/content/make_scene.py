@@ -466,13 +466,6 @@ def save_notice():
 
 # ---------------------------------------------------------------- the title screen
 
-def drift(seconds, start, end):
-    """A loop that carries a picture from `start` to `end` and back (localPosition, local units)."""
-    return {"entry": "Drift", "states": {"Drift": {"length": seconds, "loop": True, "tracks": [
-        {"path": "", "property": "localPosition",
-         "keys": [[0, list(start)], [seconds / 2, list(end)], [seconds, list(start)]]}]}}}
-
-
 def bob(seconds, low, high):
     """A loop that breathes a picture's scale between `low` and `high`."""
     return {"entry": "Bob", "states": {"Bob": {"length": seconds, "loop": True, "tracks": [
@@ -481,36 +474,13 @@ def bob(seconds, low, high):
 
 
 def title_screen():
-    """The window game's front cover over the levels menu: a sky with the sun, clouds drifting over
-    three hill lines, the game's name and Play. Play sits low in the middle, over the part of the
+    """The window game's front cover over the levels menu: the figure riding under sliding hills and
+    clouds (built by TitleScreen), the game's name and Play. Play sits low in the middle, over the part of the
     levels menu that takes no clicks."""
     t = "/Canvases/Title:TitleScreen"
 
-    def disc(name, anchor, pos, size, colour, extra=()):
-        return obj(name, [rect(anchor, pos, size), image(colour, raycast=False), icon("Circle"), *extra])
-
-    def cloud(name, y, x0, x1, seconds, scale):
-        puffs = [disc("Puff%d" % i, (0.5, 0.5), (dx * scale, dy * scale), (d * scale, d * scale), "#FFFFFF")
-                 for i, (dx, dy, d) in enumerate([(-70, 0, 120), (0, 30, 160), (70, 5, 130), (-10, -20, 140)])]
-        shade = [disc("Shade%d" % i, (0.5, 0.5), ((dx + 10) * scale, (dy - 14) * scale), (d * scale, d * scale), "#DDE8F2")
-                 for i, (dx, dy, d) in enumerate([(-70, 0, 120), (0, 30, 160), (70, 5, 130), (-10, -20, 140)])]
-        holder = obj(name, [rect((0.5, 0.5), (x0, y), (10, 10)), {"type": "Animator", "graph": drift(seconds, (x0, y), (x1, y))}],
-                     shade + puffs)
-        return holder
-
-    scenery = [
-        obj("Sky", [rect(stretch=True), image("#9FD3F0")]),
-        disc("SunGlow", (0.78, 0.78), (0, 0), (300, 300), "#FFF3B060", [{"type": "Animator", "graph": bob(4, 0.92, 1.08)}]),
-        disc("Sun", (0.78, 0.78), (0, 0), (190, 190), "#FFF3B0"),
-        cloud("CloudFar", 300, -700, 700, 46, 0.7),
-        disc("MountainA", (0.2, 0), (0, 40), (1100, 700), "#D5E8D8"),
-        disc("MountainB", (0.75, 0), (0, 0), (1300, 700), "#C9E1CC"),
-        cloud("CloudNear", -140, 600, -600, 30, 0.9),  # under the tagline, clear of the name
-        disc("HillFar", (0.3, 0), (0, -120), (1900, 700), "#A6D29F"),
-        disc("HillNear", (0.85, 0), (0, -180), (1700, 700), "#8CC46F"),
-        obj("Ground", [rect((0.5, 0), (0, 60), (4000, 120)), image("#5E8C3A", raycast=False)], [
-            obj("Grass", [rect((0.5, 1), (0, -8), (4000, 16)), image("#76B947", raycast=False)])]),
-    ]
+    # The sky holds the scene the title screen builds from the game's own pictures when it first shows.
+    scenery = [obj("Sky", [rect(stretch=True), image("#9FD3F0")])]
     name = obj("Name", [rect((0.5, 0.5), (0, 170), (1200, 260)), {"type": "Animator", "graph": bob(3, 0.97, 1.03)}], [
         obj("Shadow", [rect((0.5, 0.5), (8, -10), (1200, 260)), label("Hurtle", 230, "#2A2230")]),
         obj("Letters", [rect(stretch=True), label("Hurtle", 230, "#FFD23F")]),
