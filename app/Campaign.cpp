@@ -163,24 +163,66 @@ std::vector<std::vector<int>> Campaign::PayOutOfOrder(const CampaignTable& t) {
 }
 
 namespace {
+// Ranks from 1, equal values sharing the mean of their ranks.
+std::vector<double> Ranks(const std::vector<double>& values) {
+  std::vector<std::size_t> order(values.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+  std::vector<double> ranks(values.size());
+  for (std::size_t i = 0; i < order.size();) {
+    std::size_t j = i;
+    while (j + 1 < order.size() && values[order[j + 1]] == values[order[i]]) ++j;
+    for (std::size_t k = i; k <= j; ++k) ranks[order[k]] = (static_cast<double>(i + j) / 2) + 1;
+    i = j + 1;
+  }
+  return ranks;
+}
+
+double Pearson(const std::vector<double>& a, const std::vector<double>& b) {
+  const double n = static_cast<double>(a.size());
+  double ma = 0, mb = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) ma += a[i] / n, mb += b[i] / n;
+  double sab = 0, saa = 0, sbb = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    sab += (a[i] - ma) * (b[i] - mb);
+    saa += (a[i] - ma) * (a[i] - ma);
+    sbb += (b[i] - mb) * (b[i] - mb);
+  }
+  return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
+}
+}  // namespace
+
+std::vector<double> Campaign::PriceRankCorrelation(const CampaignTable& t) {
+  std::vector<double> prices(t.vehiclePrices.begin(), t.vehiclePrices.end());
+  const std::vector<double> priceRanks = Ranks(prices);
+  std::vector<double> out;
+  for (int l = 0; l < t.levels(); ++l) out.push_back(Pearson(priceRanks, Ranks(t.pay[static_cast<std::size_t>(l)])));
+  return out;
+}
+
+namespace {
 std::string Item(const CampaignStep& s) { return fmt::format("{} {}", s.level ? "level" : "vehicle", s.index); }
 }  // namespace
 
 std::string Campaign::Text(const CampaignTable& t, const CampaignPlan& plan) {
   std::string out = "median coins per push (level x vehicle, best pose)\nlevel";
   for (int v = 0; v < t.vehicles(); ++v) out += fmt::format(" {:>6}", fmt::format("v{}", v));
-  out += "  out of order\n";
+  out += "  rank  out of order\n";
   const std::vector<std::vector<int>> disorder = PayOutOfOrder(t);
-  int ordered = 0;
+  const std::vector<double> rank = PriceRankCorrelation(t);
+  int ordered = 0, rising = 0;
   for (int l = 0; l < t.levels(); ++l) {
     out += fmt::format("{:>5}", l);
     for (int v = 0; v < t.vehicles(); ++v)
       out += fmt::format(" {:>6.0f}", t.pay[static_cast<std::size_t>(l)][static_cast<std::size_t>(v)]);
     const std::vector<int>& d = disorder[static_cast<std::size_t>(l)];
     ordered += d.empty() ? 1 : 0;
+    rising += rank[static_cast<std::size_t>(l)] >= kRisingPay ? 1 : 0;
+    out += fmt::format(" {:>5.2f}", rank[static_cast<std::size_t>(l)]);
     out += "  " + (d.empty() ? std::string("-") : fmt::format("{}", fmt::join(d, " "))) + "\n";
   }
-  out += fmt::format("pay rises with the price on {} of {} levels\n\n", ordered, t.levels());
+  out += fmt::format("pay rises with the price on {} of {} levels; rank correlation of price and pay at least {} on {}\n\n",
+                     ordered, t.levels(), kRisingPay, rising);
   out += " step  bought       price  pushes  played (level/vehicle/pose)  pay/push   balance\n";
   for (std::size_t i = 0; i < plan.steps.size(); ++i) {
     const CampaignStep& s = plan.steps[i];
@@ -217,6 +259,7 @@ nlohmann::ordered_json Campaign::Json(const CampaignTable& t, const CampaignPlan
           {"levelPrices", t.levelPrices},
           {"vehiclePrices", t.vehiclePrices},
           {"payOutOfOrder", PayOutOfOrder(t)},
+          {"priceRankCorrelation", PriceRankCorrelation(t)},
           {"steps", steps},
           {"totalPushes", plan.totalPushes},
           {"longestStep", plan.longestStep},

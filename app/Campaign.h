@@ -65,4 +65,10 @@ class Campaign {
   static nlohmann::ordered_json Json(const CampaignTable& table, const CampaignPlan& plan);
   /// Per level, the vehicles whose median pay is below that of a cheaper vehicle on the same level.
   static std::vector<std::vector<int>> PayOutOfOrder(const CampaignTable& table);
+  /// Per level, the rank correlation (Spearman's, ties given their mean rank) between the
+  /// vehicles' prices and their median pay: 1 when pay rises with the price throughout, 0 when a
+  /// level pays every vehicle alike.
+  static std::vector<double> PriceRankCorrelation(const CampaignTable& table);
+  /// The correlation from which a level counts as paying more for dearer vehicles.
+  static constexpr double kRisingPay = 0.6;
 };

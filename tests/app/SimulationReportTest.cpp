@@ -2,6 +2,8 @@
 // in the table, the CSV and the JSON, and the campaign's choice of pair and purchases.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/Campaign.h"
 #include "app/ItemCoverage.h"
 #include "app/SimulationReport.h"
@@ -179,6 +181,21 @@ TEST(CampaignTest, StallsWhenNothingOwnedPays) {
 TEST(CampaignTest, PayOutOfOrderNamesVehiclesBeatenByACheaperOne) {
   const CampaignTable t = Table({{10, 20, 30}, {10, 40, 30}, {50, 20, 30}}, {0, 1, 2}, {0, 100, 200});
   EXPECT_EQ(Campaign::PayOutOfOrder(t), (std::vector<std::vector<int>>{{}, {2}, {1, 2}}));
+}
+
+TEST(CampaignTest, PriceRankCorrelationPerLevel) {
+  // Rising pay, falling pay, one swap among four, equal pay, and a tie (mean ranks 2.5, 2.5).
+  const CampaignTable t = Table({{1, 2, 3, 4}, {4, 3, 2, 1}, {1, 3, 2, 4}, {5, 5, 5, 5}, {1, 7, 7, 9}},
+                                {0, 1, 2, 3, 4}, {0, 100, 200, 300});
+  const std::vector<double> r = Campaign::PriceRankCorrelation(t);
+  ASSERT_EQ(r.size(), 5u);
+  EXPECT_DOUBLE_EQ(r[0], 1);
+  EXPECT_DOUBLE_EQ(r[1], -1);
+  EXPECT_DOUBLE_EQ(r[2], 0.8);
+  EXPECT_DOUBLE_EQ(r[3], 0);
+  EXPECT_NEAR(r[4], 4.5 / std::sqrt(5 * 4.5), 1e-12);
+  const std::string text = Campaign::Text(t, Campaign::Plan(t));
+  EXPECT_NE(text.find("at least 0.6 on 3\n"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -42,20 +42,21 @@ TEST_F(SubjectStatisticTest, OnlyTheNetTurningOfTheHeadMakesFlips) {
   struct Case {
     const char* name;
     std::vector<std::pair<int, float>> turns;  // (frames, degrees per frame)
-    int flips, coins;
+    int flips, payments;  // each new whole turn pays the scene's PriceForFlip once
   };
   const Case cases[] = {
       {"359 degrees", {{35, 10}, {1, 9}}, 0, 0},
-      {"360 degrees", {{36, 10}}, 1, 3},
-      {"360 degrees backwards", {{36, -10}}, 1, 3},
-      {"two turns", {{72, 10}}, 2, 6},
-      {"540 forward, 180 back", {{54, 10}, {18, -10}}, 1, 3},
-      {"a turn there and back, then again", {{36, 10}, {36, -10}, {36, 10}}, 1, 3},
+      {"360 degrees", {{36, 10}}, 1, 1},
+      {"360 degrees backwards", {{36, -10}}, 1, 1},
+      {"two turns", {{72, 10}}, 2, 2},
+      {"540 forward, 180 back", {{54, 10}, {18, -10}}, 1, 1},
+      {"a turn there and back, then again", {{36, 10}, {36, -10}, {36, 10}}, 1, 1},
       {"a swing that never completes a turn", {{30, 10}, {60, -10}, {30, 10}}, 0, 0},
-      {"270 per frame reads as 90 back", {{4, 270}}, 1, 3},
+      {"270 per frame reads as 90 back", {{4, 270}}, 1, 1},
       {"half a turn of 270 per frame", {{2, 270}}, 0, 0},
-      {"180 in a frame reads as forward", {{1, 180}, {2, 90}}, 1, 3},
+      {"180 in a frame reads as forward", {{1, 180}, {2, 90}}, 1, 1},
   };
+  ASSERT_GT(gm().PriceForFlip, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FireButton::OnFireButtonChange.Invoke(false, 0);  // the records of a new push
@@ -71,8 +72,8 @@ TEST_F(SubjectStatisticTest, OnlyTheNetTurningOfTheHeadMakesFlips) {
         Frame();
       }
     EXPECT_EQ(gm().recordFlipsAmount, c.flips);
-    EXPECT_EQ(gm().CoinsForFlipsPerPushAmount, c.coins);
-    EXPECT_EQ(gm().GetPlayerCoins(), c.coins);
+    EXPECT_EQ(gm().CoinsForFlipsPerPushAmount, c.payments * gm().PriceForFlip);
+    EXPECT_EQ(gm().GetPlayerCoins(), c.payments * gm().PriceForFlip);
     spinner.Destroy();
     Frame();
   }
@@ -149,9 +150,10 @@ TEST_F(SubjectStatisticTest, OnlyThePlacedSubjectPaysForBrokenVehicleJoints) {
   gm().ZeroPlayerCoins();
   VehiclePartStatistic::OnPartVehicleJointBreak.Invoke();
   VehiclePartStatistic::OnPartVehicleJointBreak.Invoke();
+  ASSERT_GT(gm().PriceForVehicleBreaking, 0);
   EXPECT_EQ(gm().recordVehicleBreakingAmount, 2);
-  EXPECT_EQ(gm().CoinsForVehicleBreakingPerPushAmount, 4);
-  EXPECT_EQ(gm().GetPlayerCoins(), 4);
+  EXPECT_EQ(gm().CoinsForVehicleBreakingPerPushAmount, 2 * gm().PriceForVehicleBreaking);
+  EXPECT_EQ(gm().GetPlayerCoins(), 2 * gm().PriceForVehicleBreaking);
 }
 
 TEST_F(SubjectStatisticTest, DestroyingTheDistanceJointsSkipsOnesAlreadyGone) {

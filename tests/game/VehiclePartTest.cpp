@@ -75,8 +75,9 @@ TEST_F(VehiclePartTest, BrokenJointsOtherThanDistanceJointsPayAndSound) {
   Frames(3);
   EXPECT_EQ(Find("Subject/Cart/SeatBack").GetComponent<FixedJoint>(), nullptr);
   EXPECT_EQ(Find("Subject/Cart/WheelBack").GetComponent<HingeJoint>(), nullptr);
+  ASSERT_GT(gm().PriceForVehicleBreaking, 0);
   EXPECT_EQ(gm().recordVehicleBreakingAmount, 2);
-  EXPECT_EQ(gm().CoinsForVehicleBreakingPerPushAmount, 4);
+  EXPECT_EQ(gm().CoinsForVehicleBreakingPerPushAmount, 2 * gm().PriceForVehicleBreaking);
   EXPECT_TRUE(SourceOf("vehicle_break_01").isPlaying());
 }
 

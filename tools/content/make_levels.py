@@ -238,10 +238,11 @@ def floor_kicker(name, pos, width, force, tilt, delay=0, kicks=1):
 
 
 def kicker_shaft(prefix, x0, y_top, stages, force=120, colour=STONE_DARK, pad_colour=STONE, spacing=10,
-                 width=12):
+                 width=12, kicks=1):
     """A shaft of ledges, one under the other on alternate walls. A kicker on each ledge throws the
-    figure, once, against the far wall, from where it drops through the gap to the next ledge. The
-    kicks hurt less than a fracture, so the bones break on the wall at the speed of the throw."""
+    figure against the far wall, up to `kicks` times (a figure that falls back onto its ledge is
+    thrown again), from where it drops through the gap to the next ledge. The kicks hurt less than
+    a fracture, so the bones break on the wall at the speed of the throw."""
     objs = []
     bottom = y_top - spacing * stages - 4
     objs.append(ground(prefix + "WallLeft", rect(x0 - 2, bottom, x0, y_top), colour))
@@ -254,7 +255,7 @@ def kicker_shaft(prefix, x0, y_top, stages, force=120, colour=STONE_DARK, pad_co
         tilt = -10 if left else 10
         # Tilted and slippery towards the gap: a figure that falls back onto its ledge slides on down.
         objs.append(box("%sLedge%d" % (prefix, i + 1), (cx, y), (pad_w, 0.8), pad_colour, angle=tilt, friction=0.1))
-        k = floor_kicker("%sKicker%d" % (prefix, i + 1), (cx, y + 0.9), pad_w, force, 95 if left else -95)
+        k = floor_kicker("%sKicker%d" % (prefix, i + 1), (cx, y + 0.9), pad_w, force, 95 if left else -95, kicks=kicks)
         k["angle"] = tilt
         objs.append(k)
     return objs
@@ -675,8 +676,8 @@ def level_pinball():
         plateau(6, top, bottom=-10, colour=ROCK),
         ground("Funnel", funnel, ROCK),
         ground("RightWall", rect(44, -10, 48, 44), ROCK_DARK),
-        *[pinball("PinBall%d" % (i + 1), p, hits=2, force=24) for i, p in enumerate(bumpers)],
-        kicker("FunnelKicker", (26, -1.4), force=30, kicks=3, spread=30),
+        *[pinball("PinBall%d" % (i + 1), p, hits=2, force=16) for i, p in enumerate(bumpers)],
+        kicker("FunnelKicker", (26, -1.4), force=20, kicks=3, spread=30),
         item("Spike", "Spike1", (23, -1.4)), item("Spike", "Spike2", (29, -1.4)),
         zone("SpikeZone", (26, 0), (8, 3), [call("Spike1:Spike", "StartSpike"), call("Spike2:Spike", "StartSpike")],
              limit=1),
@@ -709,7 +710,8 @@ def level_minefield():
 
 
 def level_gauntlet():
-    """A steep slide under a roof of bows, shock fields on the way, spikes, a kicker and bombs at the end."""
+    """A steep slide under a roof of bows, shock fields on the way, spikes, and at the end bombs between
+    two kicking floors that throw the figure to and fro between the end wall and the slide."""
     top = 44
     slide = [[6, -8], [6, top], [10, top - 1.5], [46, 6], [52, 5], [52, -8]]
     roof = [[14, 60], [14, 50], [46, 17], [58, 17], [58, 60]]
@@ -729,8 +731,10 @@ def level_gauntlet():
         shock("Shock3", (49, 6.6), damage=(13, 17), angle=-10),
         item("Spike", "Spike1", (58, 0.6)), item("Spike", "Spike2", (60, 0.6)), item("Spike", "Spike3", (62, 0.6)),
         zone("SpikeZone", (60, 2), (8, 4), [call("Spike%d:Spike" % i, "StartSpike") for i in (1, 2, 3)], limit=1),
-        floor_kicker("EndKicker", (70, 0.6), 8, force=80, tilt=80),
-        *bomb_row("EndBombs", 74, 0.6, 6, spacing=1.5, force=40, damage=(13, 17)),
+        floor_kicker("EndKicker", (70, 0.6), 8, force=220, tilt=80, kicks=4),
+        # Against the end wall a second kicking floor throws the figure back over the bombs.
+        floor_kicker("WallKicker", (93, 0.6), 10, force=220, tilt=-80, kicks=4),
+        *bomb_row("EndBombs", 74, 0.6, 6, spacing=1.5, force=60, damage=(13, 17)),
         *coins((18, 44), (28, 30), (40, 16), (66, 8), (84, 14)),
         backdrop(camera, "#D8A39A", "#C58A80", 0, seed=6, sun_at=(86, 50), sun_colour="#FFD6A0",
                  towers=((84, 3, 18), (92, 4, 26), (-8, 3, 20))),
@@ -739,8 +743,8 @@ def level_gauntlet():
 
 
 def level_platforms():
-    """A deep canyon crossed by lifts and crumbling bridges; at the bottom mines, spikes, shocks, a crusher
-    and a kicking floor that throws the figure against the far side."""
+    """A deep canyon crossed by narrow lifts and crumbling bridges; at the bottom mines, spikes, shocks, a
+    crusher and a kicking floor in four stretches that throws the figure from wall to wall."""
     top = 80
     camera = (-18, -6, 100, 90)  # what the camera may show; the backdrop fills it
     children = [
@@ -748,9 +752,9 @@ def level_platforms():
         ground("Bottom", rect(6, -10, 70, 0), ROCK),
         ground("FarSide", [[70, -10], [70, 50], [74, 50], [74, 0], [96, 0], [96, -10]], ROCK_DARK),
         ground("EndWall", rect(96, -10, 100, 90), ROCK_DARK),
-        *lift("Lift1", (14, 62), (10, 0), speed=60, scale=(1.4, 1)),
-        *lift("Lift2", (36, 42), (0, 12), speed=60, scale=(1.4, 1)),
-        *lift("Lift3", (54, 24), (-12, 0), speed=60, scale=(1.4, 1)),
+        *lift("Lift1", (14, 62), (10, 0), speed=60, scale=(1.0, 1)),
+        *lift("Lift2", (36, 42), (0, 12), speed=60, scale=(1.0, 1)),
+        *lift("Lift3", (54, 24), (-12, 0), speed=60, scale=(1.0, 1)),
         item("FallingBlock", "Bridge1", (24, 70)), item("FallingBlock", "Bridge2", (31, 58)),
         item("FallingBlock", "Bridge3", (28, 32)), item("FallingBlock", "Bridge4", (62, 36)),
         *piston("Crusher", (62, 8), (-50, 0), seconds=2.0, delay=0.5, scale=(1.2, 2.4)),
@@ -758,8 +762,11 @@ def level_platforms():
         zone("SpikeZone", (24, 3), (24, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 8)], limit=1),
         shock("Shock1", (20, 2.2), damage=(13, 18)), shock("Shock2", (40, 2.2), damage=(13, 18)),
         shock("Shock3", (56, 2.2), damage=(13, 18)),
-        *bomb_row("Mine", 10.5, 0.6, 18, spacing=3.3, force=36, damage=(9, 12.5)),
-        floor_kicker("FloorKicker", (38, 0.6), 56, force=200, tilt=80, kicks=3),
+        *bomb_row("Mine", 10.5, 0.6, 18, spacing=3.3, force=60, damage=(12, 16)),
+        # The floor kicks in four stretches, the near two towards the far side and the far two back
+        # towards the cliff: what one throws lands on another, from wall to wall.
+        *[floor_kicker("FloorKicker%d" % (i + 1), (17 + 14 * i, 0.6), 14, force=280, tilt=80 if i < 2 else -80,
+                       kicks=3) for i in range(4)],
         *coins((20, 68), (36, 58), (52, 40), (30, 24), (84, 6)),
         backdrop(camera, "#7FC2B9", "#6AB0A6", 4, seed=7, sun_at=(84, 80), clouds=6),
     ]
@@ -769,7 +776,7 @@ def level_platforms():
 def level_spike_pit():
     """A deep pit lined with spikes; a key on the way down opens the trapdoor to a deeper shaft
     with shock fields and a kicker at its foot."""
-    top = 70
+    top = 62
     camera = (-18, -38, 74, 82)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, bottom=-40, colour=PIT),
@@ -842,8 +849,8 @@ def level_storm():
         # falling figure would stop it before it lands.
         rain("RainHigh", (76, 70), 24, frequency=0.4, amount=18),
         rain("RainLow", (74, 30), 28, frequency=0.3, amount=24),
-        floor_kicker("FootKicker", (58, 0.6), 18, force=150, tilt=85),
-        *bomb_row("Chain", 68, 0.6, 14, spacing=1.5, force=44, damage=(9, 12.5)),
+        floor_kicker("FootKicker", (58, 0.6), 18, force=230, tilt=85, kicks=2),
+        *bomb_row("Chain", 68, 0.6, 14, spacing=1.5, force=52, damage=(9, 12.5)),
         *bomb_row("Stack", 24, 2.0, 6, spacing=1.5, force=44, damage=(9, 12.5)),
         box("Shelf", (27.75, 1.2), (9, 0.4), STONE),
         *coins((55, 2.6), (60, 2.4), (70, 2.2), (78, 2.2)),
@@ -886,12 +893,13 @@ def level_tower():
 
 
 def level_abyss():
-    """The deepest drop: bumpers and bows on the way down, a funnel into a shaft where kickers throw
-    the figure from ledge to ledge against the walls, and a last kicker among bombs at the bottom."""
+    """The deepest drop: bumpers and bows on the way down, a funnel into a tall shaft where kickers
+    throw the figure again and again against the walls on its way from ledge to ledge, and a last
+    kicker among bombs at the bottom. The level bought last but one pays the most."""
     top = 105
-    shaft_x, shaft_top, stages, spacing = 44, 50, 6, 6.5
-    shaft = kicker_shaft("Shaft", shaft_x, shaft_top, stages, force=170, spacing=spacing, colour=ROCK_DARK,
-                         pad_colour=ROCK)
+    shaft_x, shaft_top, stages, spacing = 44, 50, 8, 7.5
+    shaft = kicker_shaft("Shaft", shaft_x, shaft_top, stages, force=300, spacing=spacing, colour=ROCK_DARK,
+                         pad_colour=ROCK, kicks=4)
     floor = shaft_top - spacing * stages - 4
     camera = (-18, floor - 2, 104, 124)  # what the camera may show; the backdrop fills it
     children = [
@@ -907,7 +915,7 @@ def level_abyss():
           enumerate([(26, 94), (47, 53.5), (70, 76), (53, 53.5)], start=1)],
         shooter("Bow1", (99, 96), angle=200, interval=(0.5, 0.9), speed=14),
         rain("Rain", (50, 70), 12, frequency=0.4, amount=10),
-        floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=170, tilt=-20, kicks=4),
+        floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=240, tilt=-20, kicks=6),
         *bomb_row("FloorBombs", 45.5, floor + 0.6, 3, spacing=4, force=30, damage=(9, 12)),
         *coins((10, 104), (38, 56.5), (50, 44), (50, 14), (58, 58.5), amount=100),
         backdrop(camera, "#5A3450", "#4A2A42", 50, seed=12, clouds=0, stars=50,

@@ -531,10 +531,12 @@ def main():
         "_canvasVehicleButtons": c + "VehicleButtons", "_canvasJoystick": c + "Joystick", "_canvasFillBar": c + "FillBar",
         "_canvasDailyReward": c + "DailyReward", "_canvasRate": c + "RateMenu",
         "_canvasSequencedRewarded": c + "SequencedRewarded",
-        # Pay per event, tuned with `hurtle simulate --campaign`: fractures and air time pay most,
-        # so the deep, fast levels bought last pay the most.
-        "PriceForStrongHit": 2, "PriceForBoneBreaking": 18, "PriceForAirtime": 15, "PriceForFlip": 3,
-        "PriceForVehicleBreaking": 2},
+        # Pay per event, tuned with `hurtle simulate --campaign` (and tools/economy.py): small base
+        # prices, so that a push earns mostly the speed bonus of its hits and fractures (a unit per
+        # unit of speed above the strong-hit and fracture speeds). The gentle first levels then pay
+        # little and the fast, deep levels bought last far more, as the doubling prices need.
+        "PriceForStrongHit": 1, "PriceForBoneBreaking": 1, "PriceForAirtime": 1, "PriceForFlip": 2,
+        "PriceForVehicleBreaking": 1},
         {"type": "DailyRewardSystem", "_rewardIntervalInHours": 24, "_maxDayAmount": DAYS},
         {"type": "NotificationManager"}]}
     scene = {"scene": True, "name": "Game", "children": [

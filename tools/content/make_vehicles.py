@@ -582,7 +582,7 @@ def slingshot_subject():
             {"type": "LineRenderer", "useWorldSpace": True, "startWidth": 1, "endWidth": 0.1, "sortingOrder": 70},
             {"type": "Animator", "graph": "SlingshotHint"},
             {"type": "BowShooter", "_rigidbodyToShoot": "Pouch:RigidBody", "_textTake": "Hint/Text",
-             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 60, "_shotSound": "bow_01"},
+             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 47, "_shotSound": "bow_01"},
         ])
     return with_vehicle(data, "Pouch")
 
@@ -1088,7 +1088,7 @@ def keg_subject(pose_name, pose, pelvis):
     figure = figure_with(pose, pelvis, {"LowerTorso": [holder("Keg:RigidBody", break_force=1200)]})
     return tap_subject("PowderKeg", "Powder keg", pose_name, figure, keg(), "Click around the keg: 8 charges", 3.5, {
         "_templateExplosion": "Subjects/11/Parts/KegBlast", "_explosionsAmount": 8,
-        "_explosionSoundName": "keg_blast_01", "_explosionRadius": 7, "_explosionForce": 14,
+        "_explosionSoundName": "keg_blast_01", "_explosionRadius": 7, "_explosionForce": 24,
         "_minDamage": 13, "_maxDamage": 20, "_countObjectMass": True})
 
 
