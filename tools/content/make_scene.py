@@ -534,9 +534,11 @@ def main():
         # Pay per event, tuned with `hurtle simulate --campaign` (and tools/economy.py): small base
         # prices, so that a push earns mostly the speed bonus of its hits and fractures (a unit per
         # unit of speed above the strong-hit and fracture speeds). The gentle first levels then pay
-        # little and the fast, deep levels bought last far more, as the doubling prices need.
-        "PriceForStrongHit": 1, "PriceForBoneBreaking": 1, "PriceForAirtime": 1, "PriceForFlip": 2,
-        "PriceForVehicleBreaking": 1},
+        # little and the fast, deep levels bought last far more, as the doubling prices need. A
+        # fracture's base (5) is one more than the hardest strong hit pays (1 + 3 below 13), so a bone
+        # that breaks always pays more than a bump; air time and flips pay enough to be worth chasing.
+        "PriceForStrongHit": 1, "PriceForBoneBreaking": 5, "PriceForAirtime": 3, "PriceForFlip": 3,
+        "PriceForVehicleBreaking": 2},
         {"type": "DailyRewardSystem", "_rewardIntervalInHours": 24, "_maxDayAmount": DAYS},
         {"type": "NotificationManager"}]}
     scene = {"scene": True, "name": "Game", "children": [
