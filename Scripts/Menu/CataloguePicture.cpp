@@ -12,13 +12,15 @@
 
 using namespace hurtle;
 
+bool CataloguePicture::skipPictures = false;
+
 void CataloguePicture::OnFrame() {
   // Drawn the first frame the picture is on show (before that frame is drawn), so neither the
   // start nor a headless run pays for menus not opened yet; then out of the frame loop.
   Component::OnFrame();
   Image* image = GetComponent<Image>();
   GameManager* gm = GameManager::instance.get();
-  if (!image || !gm) return;
+  if (!image || !gm || skipPictures) return;
   const Template* t = nullptr;
   if (catalogue == CatalogueKind::Levels && index >= 0 && index < static_cast<int>(gm->allLevelList.size()))
     t = gm->allLevelList[index].get();
