@@ -2,11 +2,13 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,10 +55,15 @@ struct Worker {
   std::string partial;  // bytes of a record not yet complete
 };
 
-[[noreturn]] void WorkerMain(const PushRunner& runner, const SimulationRequest& request, std::vector<SimulatedPush> pushes, int first, int step,
-                             int fd) {
+// The next push to play, in memory shared by the workers: a worker takes the next one whenever it
+// is free, so that one long push does not hold up others dealt to the same worker.
+using NextPush = std::atomic<int>;
+static_assert(NextPush::is_always_lock_free);
+
+[[noreturn]] void WorkerMain(const PushRunner& runner, const SimulationRequest& request, std::vector<SimulatedPush> pushes,
+                             NextPush& next, int fd) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive an interrupted simulator
-  for (int i = first; i < request.pushes; i += step) {
+  for (int i; (i = next.fetch_add(1)) < request.pushes;) {
     Record r;
     r.index = i;
     std::string error;
@@ -142,6 +149,16 @@ bool Simulator::Run(const SimulationRequest& request, std::vector<SimulatedPush>
 bool Simulator::RunWorkers(const PushRunner& runner, const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
                            const std::function<void(int, int)>& progress) {
   const int jobs = std::min(request.jobs, request.pushes);
+  void* shared = mmap(nullptr, sizeof(NextPush), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    error = std::string("cannot start the workers: ") + std::strerror(errno);
+    return false;
+  }
+  NextPush& next = *new (shared) NextPush(0);
+  struct Unmap {
+    void* p;
+    ~Unmap() { munmap(p, sizeof(NextPush)); }
+  } unmap{shared};
   std::fflush(stdout);
   std::fflush(stderr);
   std::vector<Worker> workers;
@@ -172,7 +189,7 @@ bool Simulator::RunWorkers(const PushRunner& runner, const SimulationRequest& re
     if (pid == 0) {
       close(fds[0]);
       for (Worker& w : workers) close(w.fd);
-      WorkerMain(runner, request, pushes, k, jobs, fds[1]);
+      WorkerMain(runner, request, pushes, next, fds[1]);
     }
     close(fds[1]);
     workers.push_back({pid, fds[0], {}});
