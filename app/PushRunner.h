@@ -7,7 +7,7 @@
 ///
 /// The level and the subject are chosen with the random source seeded with kPlacingSeed, and the
 /// push's own seed is set once they are placed, right before the launch: so every push of a level
-/// and subject starts from the same placed game. A fresh game and a level costs far more than most
+/// and subject starts from the same placed game. Starting a game and a level costs far more than most
 /// pushes, so the runner starts and places the game once and keeps it; each push then plays in a
 /// copy of this process made at that point (fork), whose memory is exactly that of the kept game,
 /// and the copy sends the outcome back and ends. Only one game may exist in a process at a time:
