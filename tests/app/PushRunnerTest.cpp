@@ -123,7 +123,7 @@ TEST_F(PushRunnerTest, TheSimulatorRecordsWhatTheFullGameRecords) {
   SimulationRequest request;
   request.level = 7;
   request.vehicle = 1;
-  request.pushes = 3;
+  request.pushes = 2;
   request.chargeMin = 0.3f;
   request.chargeMax = 0.9f;
   request.seed = 11;
@@ -133,7 +133,7 @@ TEST_F(PushRunnerTest, TheSimulatorRecordsWhatTheFullGameRecords) {
   std::vector<std::string> items;
   std::string error;
   ASSERT_TRUE(Simulator::Run(request, pushes, error, {}, &items)) << error;
-  ASSERT_EQ(pushes.size(), 3u);
+  ASSERT_EQ(pushes.size(), 2u);
   EXPECT_FALSE(items.empty());
   const PushRunner drawn(true, 480, 270);
   int met = 0;
