@@ -10,7 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "Scripts/Menu/CataloguePicture.h"
+#include "Scripts/Utils/Undrawn.h"
 #include "app/GameHost.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -105,11 +105,11 @@ bool PushRunner::Prepare(const PushRequest& request, std::string& error,
     kept->vehicle = request.vehicle;
     kept->pose = request.pose;
     kept->fps = request.fps;
-    // Nothing of this game is ever drawn: its menus make no pictures of the catalogue.
-    CataloguePicture::skipPictures = true;
+    // Nothing of this game is ever drawn: no pictures of the catalogue, no textures for the grounds.
+    Undrawn::game = true;
     kept->host = NewGame(false, width_, height_, error);
     const bool placed = kept->host && Place(*kept->host, request, error);
-    CataloguePicture::skipPictures = false;
+    Undrawn::game = false;
     if (!placed) return false;
     kept_ = std::move(kept);
   }

@@ -4,6 +4,7 @@
 
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/TemplatePicture.h"
+#include "Scripts/Utils/Undrawn.h"
 #include "platform/core/Log.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeRegistry.h"
@@ -12,15 +13,13 @@
 
 using namespace hurtle;
 
-bool CataloguePicture::skipPictures = false;
-
 void CataloguePicture::OnFrame() {
   // Drawn the first frame the picture is on show (before that frame is drawn), so neither the
   // start nor a headless run pays for menus not opened yet; then out of the frame loop.
   Component::OnFrame();
   Image* image = GetComponent<Image>();
   GameManager* gm = GameManager::instance.get();
-  if (!image || !gm || skipPictures) return;
+  if (!image || !gm || Undrawn::game) return;
   const Template* t = nullptr;
   if (catalogue == CatalogueKind::Levels && index >= 0 && index < static_cast<int>(gm->allLevelList.size()))
     t = gm->allLevelList[index].get();

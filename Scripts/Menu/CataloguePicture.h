@@ -20,9 +20,6 @@ class CataloguePicture : public hurtle::Component {
   int pixelWidth = 480, pixelHeight = 270;
   hurtle::Color background = hurtle::Color::Bytes(84, 132, 196);
 
-  /// Set while a game that is never drawn (the simulator's) shows its menus: no pictures are made.
-  static bool skipPictures;
-
   static void Register(hurtle::TypeRegistry& r);
   void OnFrame() override;
 };
