@@ -87,6 +87,13 @@ bool ItemCoverage::GameItem(const SceneObject& o) {
          o.GetComponentInChildren<Spike>(true);
 }
 
+std::vector<std::string> ItemCoverage::Names(const SceneObject& level, const IsItem& isItem) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < level.childCount(); ++i)
+    if (const SceneObject* child = level.child(i); isItem(*child)) names.push_back(child->name());
+  return names;
+}
+
 ItemCoverage::ItemCoverage(SceneObject& level, SceneObject& subject, const IsItem& isItem)
     : state_(std::make_shared<State>()) {
   State& s = *state_;

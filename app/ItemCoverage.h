@@ -27,6 +27,8 @@ class ItemCoverage {
 
   /// True for an object that holds a level item component of the game in its subtree.
   static bool GameItem(const hurtle::SceneObject& object);
+  /// The names of the items of `level`, as names() lists them, without listening to anything.
+  static std::vector<std::string> Names(const hurtle::SceneObject& level, const IsItem& isItem = GameItem);
 
   /// Lists the items of `level` and starts listening on every collider and body of `subject`
   /// (a component on each of those objects, left in place: it only records).

@@ -2,11 +2,13 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,14 +55,19 @@ struct Worker {
   std::string partial;  // bytes of a record not yet complete
 };
 
-[[noreturn]] void WorkerMain(const SimulationRequest& request, std::vector<SimulatedPush> pushes, int first, int step,
-                             int fd) {
+// The next push to play, in memory shared by the workers: a worker takes the next one whenever it
+// is free, so that one long push does not hold up others dealt to the same worker.
+using NextPush = std::atomic<int>;
+static_assert(NextPush::is_always_lock_free);
+
+[[noreturn]] void WorkerMain(const PushRunner& runner, const SimulationRequest& request, std::vector<SimulatedPush> pushes,
+                             NextPush& next, int fd) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive an interrupted simulator
-  for (int i = first; i < request.pushes; i += step) {
+  for (int i; (i = next.fetch_add(1)) < request.pushes;) {
     Record r;
     r.index = i;
     std::string error;
-    r.ok = Simulator::PlayOne(request, pushes[static_cast<std::size_t>(i)], error) ? 1 : 0;
+    r.ok = Simulator::PlayOne(runner, request, pushes[static_cast<std::size_t>(i)], error) ? 1 : 0;
     r.push = pushes[static_cast<std::size_t>(i)];
     std::snprintf(r.error, sizeof r.error, "%s", error.c_str());
     if (!WriteAll(fd, &r, sizeof r) || !r.ok) _exit(r.ok ? 1 : 0);
@@ -72,14 +79,19 @@ struct Worker {
 
 int Simulator::Processors() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-bool Simulator::PlayOne(const SimulationRequest& request, SimulatedPush& p, std::string& error) {
+static PushRequest PushOf(const SimulationRequest& request, float charge) {
   PushRequest push;
   push.level = request.level;
   push.vehicle = request.vehicle;
   push.pose = request.pose;
-  push.charge = p.charge;
+  push.charge = charge;
   push.fps = request.fps;
   push.maxGameSeconds = request.maxGameSeconds;
+  return push;
+}
+
+bool Simulator::PlayOne(const PushRunner& runner, const SimulationRequest& request, SimulatedPush& p,
+                        std::string& error) {
   std::optional<ItemCoverage> coverage;
   PushWatch watch;
   watch.placed = [&](GameHost& host) {
@@ -95,37 +107,18 @@ bool Simulator::PlayOne(const SimulationRequest& request, SimulatedPush& p, std:
       if (met[static_cast<std::size_t>(i)]) p.SetMet(i);
     coverage.reset();  // it watches the game's objects, which go with the game
   };
+  watch.keep = &p;
+  watch.keepSize = sizeof p;
   PushOutcome outcome;
-  if (!PushRunner().Play(push, p.seed, outcome, error, watch)) return false;
+  if (!runner.Play(PushOf(request, p.charge), p.seed, outcome, error, watch)) return false;
   p.result = outcome.result;
   p.gameSeconds = outcome.gameSeconds;
   p.watchedSeconds = outcome.watchedSeconds;
   return true;
 }
 
-bool Simulator::ItemNames(const SimulationRequest& request, std::vector<std::string>& names, std::string& error) {
-  HostOptions ho;
-  ho.inMemoryStore = true;
-  ho.scriptedServices = true;
-  auto host = GameHost::Create(ho, error);
-  if (!host) return false;
-  PushRequest push;
-  push.level = request.level;
-  push.vehicle = request.vehicle;
-  push.pose = request.pose;
-  push.fps = request.fps;
-  if (!ChooseLevelAndSubject(*host, push, /*anyLevel=*/true, error)) return false;
-  GameManager* gm = host->game();
-  names.clear();
-  if (SceneObject* level = gm->currentLevel.get(); level && gm->subject) {
-    names = ItemCoverage(*level, *gm->subject.get()).names();
-    if (names.size() > static_cast<std::size_t>(SimulatedPush::kMaxItems)) names.resize(SimulatedPush::kMaxItems);
-  }
-  return true;
-}
-
 bool Simulator::Run(const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
-                    const std::function<void(int, int)>& progress) {
+                    const std::function<void(int, int)>& progress, std::vector<std::string>* items) {
   // The charges and the pushes' seeds come from the run's seed first, so push i plays the same
   // whatever the number of pushes after it and whichever worker plays it.
   Random::Seed(request.seed);
@@ -134,17 +127,38 @@ bool Simulator::Run(const SimulationRequest& request, std::vector<SimulatedPush>
     p.charge = Random::Range(request.chargeMin, request.chargeMax);
     p.seed = (static_cast<std::uint64_t>(Random::NextU32()) << 32) | Random::NextU32();
   }
-  if (request.jobs > 1 && request.pushes > 1) return RunWorkers(request, pushes, error, progress);
+  // The game is started once here, before any worker, so every worker plays from the same one.
+  const PushRunner runner;
+  if (!runner.Prepare(PushOf(request, request.chargeMin), error, [&](GameHost& host) {
+        GameManager* gm = host.game();
+        SceneObject* level = gm->currentLevel.get();
+        if (!items) return;
+        items->clear();
+        if (level && gm->subject) *items = ItemCoverage::Names(*level);
+        if (items->size() > static_cast<std::size_t>(SimulatedPush::kMaxItems)) items->resize(SimulatedPush::kMaxItems);
+      }))
+    return false;
+  if (request.jobs > 1 && request.pushes > 1) return RunWorkers(runner, request, pushes, error, progress);
   for (int i = 0; i < request.pushes; ++i) {
-    if (!PlayOne(request, pushes[static_cast<std::size_t>(i)], error)) return false;
+    if (!PlayOne(runner, request, pushes[static_cast<std::size_t>(i)], error)) return false;
     if (progress) progress(i + 1, request.pushes);
   }
   return true;
 }
 
-bool Simulator::RunWorkers(const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
+bool Simulator::RunWorkers(const PushRunner& runner, const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
                            const std::function<void(int, int)>& progress) {
   const int jobs = std::min(request.jobs, request.pushes);
+  void* shared = mmap(nullptr, sizeof(NextPush), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    error = std::string("cannot start the workers: ") + std::strerror(errno);
+    return false;
+  }
+  NextPush& next = *new (shared) NextPush(0);
+  struct Unmap {
+    void* p;
+    ~Unmap() { munmap(p, sizeof(NextPush)); }
+  } unmap{shared};
   std::fflush(stdout);
   std::fflush(stderr);
   std::vector<Worker> workers;
@@ -175,7 +189,7 @@ bool Simulator::RunWorkers(const SimulationRequest& request, std::vector<Simulat
     if (pid == 0) {
       close(fds[0]);
       for (Worker& w : workers) close(w.fd);
-      WorkerMain(request, pushes, k, jobs, fds[1]);
+      WorkerMain(runner, request, pushes, next, fds[1]);
     }
     close(fds[1]);
     workers.push_back({pid, fds[0], {}});

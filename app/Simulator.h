@@ -46,20 +46,23 @@ struct SimulatedPush {
   }
 };
 
+class PushRunner;
+
 class Simulator {
  public:
   /// `progress` (may be empty) hears (pushes done, pushes in all) after each push. False with the
-  /// reason in `error` when the level or subject cannot be chosen or a worker failed.
+  /// reason in `error` when the level or subject cannot be chosen or a worker failed. `items`, when
+  /// given, gets the names of the level's items, in the order of the pushes' coverage bits.
   static bool Run(const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
-                  const std::function<void(int, int)>& progress = {});
-  /// The names of the items of the request's level, in the order of the pushes' coverage bits.
-  static bool ItemNames(const SimulationRequest& request, std::vector<std::string>& names, std::string& error);
-  /// One push on a fresh game, one frame per physics step (PushRunner); false with `error` when the level or subject cannot be chosen.
-  static bool PlayOne(const SimulationRequest& request, SimulatedPush& push, std::string& error);
+                  const std::function<void(int, int)>& progress = {}, std::vector<std::string>* items = nullptr);
+  /// One push on a fresh game, one frame per physics step, through `runner`; false with `error`
+  /// when the level or subject cannot be chosen.
+  static bool PlayOne(const PushRunner& runner, const SimulationRequest& request, SimulatedPush& push,
+                      std::string& error);
   /// The number of processors, a sensible default for `jobs`.
   static int Processors();
 
  private:
-  static bool RunWorkers(const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
-                         const std::function<void(int, int)>& progress);
+  static bool RunWorkers(const PushRunner& runner, const SimulationRequest& request, std::vector<SimulatedPush>& pushes,
+                         std::string& error, const std::function<void(int, int)>& progress);
 };

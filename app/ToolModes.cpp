@@ -288,15 +288,10 @@ int ToolModes::Simulate(const Options& opt) {
     return 0;
   }
   std::vector<SimulatedPush> pushes;
-  std::string error;
-  if (!Simulator::Run(request, pushes, error, progress)) {
-    progressBar.Break();
-    std::fprintf(stderr, "hurtle simulate: %s\n", error.c_str());
-    Log::CloseFile();
-    return 2;
-  }
   std::vector<std::string> items;
-  if (!Simulator::ItemNames(request, items, error)) {
+  std::string error;
+  if (!Simulator::Run(request, pushes, error, progress, &items)) {
+    progressBar.Break();
     std::fprintf(stderr, "hurtle simulate: %s\n", error.c_str());
     Log::CloseFile();
     return 2;

@@ -4,7 +4,8 @@
 //   game_s_per_s   game seconds simulated per real second (slow motion makes game time cheap)
 //   x_real_time    the seconds a player would have watched, per real second (the goal is 300)
 // The first benchmark times the push alone, the second what the simulator pays per push on one
-// processor (start-up included), the third the simulator with a worker on every processor.
+// processor in a run of 12 pushes (the run's start-up shared by them), the third the simulator
+// with a worker on every processor.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -85,20 +86,24 @@ BENCHMARK(BM_PushAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3
 void BM_SimulatorOneProcessor(benchmark::State& state) {
   QuietScratchData();
   double game = 0, watched = 0;
-  std::int64_t i = 0;
+  std::int64_t played = 0;
   std::vector<SimulatedPush> pushes;
   std::string error;
   for (auto _ : state) {
-    SimulationRequest request = Level1Vehicle1(1, 1);
-    request.seed = static_cast<std::uint64_t>(i++);
+    SimulationRequest request = Level1Vehicle1(12, 1);
+    request.seed = static_cast<std::uint64_t>(played);
     if (!Simulator::Run(request, pushes, error)) {
       state.SkipWithError(error.c_str());
       return;
     }
-    game += pushes[0].gameSeconds;
-    watched += pushes[0].watchedSeconds;
+    for (const SimulatedPush& p : pushes) {
+      game += p.gameSeconds;
+      watched += p.watchedSeconds;
+    }
+    played += request.pushes;
   }
-  Report(state, game, watched, i);
+  state.counters["pushes_per_run"] = 12;
+  Report(state, game, watched, played);
 }
 BENCHMARK(BM_SimulatorOneProcessor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 

@@ -4,6 +4,7 @@
 
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/TemplatePicture.h"
+#include "Scripts/Utils/Undrawn.h"
 #include "platform/core/Log.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeRegistry.h"
@@ -18,7 +19,7 @@ void CataloguePicture::OnFrame() {
   Component::OnFrame();
   Image* image = GetComponent<Image>();
   GameManager* gm = GameManager::instance.get();
-  if (!image || !gm) return;
+  if (!image || !gm || Undrawn::game) return;
   const Template* t = nullptr;
   if (catalogue == CatalogueKind::Levels && index >= 0 && index < static_cast<int>(gm->allLevelList.size()))
     t = gm->allLevelList[index].get();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Scripts/Utils/Triangulator.h"
+#include "Scripts/Utils/Undrawn.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -58,7 +59,7 @@ void PolygonMesh2D::FirstColliderUpdate() {
 
   if (MeshRenderer* renderer = _meshRenderer.get()) {
     renderer->SetMesh(std::move(mesh));
-    if (!renderer->texture && !_fillPattern.empty()) {
+    if (!renderer->texture && !_fillPattern.empty() && !Undrawn::game) {
       renderer->texture = MeshPatterns::Fill(_fillPattern);
       if (!renderer->texture) Log::Warning("PolygonMesh2D on {}: no fill pattern \"{}\"", object().Path(), _fillPattern);
       renderer->tileSize = {MeshPatterns::kFillTile, MeshPatterns::kFillTile};

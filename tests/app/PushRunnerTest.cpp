@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/PushRunner.h"
+#include "app/Simulator.h"
 #include "app/ScratchDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -114,6 +115,45 @@ TEST_F(PushRunnerTest, APushPlaysTheSameWhateverCameBeforeIt) {
   ASSERT_TRUE(runner.Play(Push(7, 1, 0.8f), 42, again, error)) << error;
   EXPECT_EQ(Figures(alone), Figures(again));
   EXPECT_GT(alone.result.hits, 0);
+}
+
+// The simulator's pushes play in copies of one placed game and send back what they recorded; the
+// same pushes, each in a fresh game drawn frame by frame, record the same coverage and figures.
+TEST_F(PushRunnerTest, TheSimulatorRecordsWhatTheFullGameRecords) {
+  SimulationRequest request;
+  request.level = 7;
+  request.vehicle = 1;
+  request.pushes = 2;
+  request.chargeMin = 0.3f;
+  request.chargeMax = 0.9f;
+  request.seed = 11;
+  request.maxGameSeconds = 40;
+  request.jobs = 2;
+  std::vector<SimulatedPush> pushes;
+  std::vector<std::string> items;
+  std::string error;
+  ASSERT_TRUE(Simulator::Run(request, pushes, error, {}, &items)) << error;
+  ASSERT_EQ(pushes.size(), 2u);
+  EXPECT_FALSE(items.empty());
+  const PushRunner drawn(true, 480, 270);
+  int met = 0;
+  for (const SimulatedPush& fast : pushes) {
+    SimulatedPush full;
+    full.charge = fast.charge;
+    full.seed = fast.seed;
+    ASSERT_TRUE(Simulator::PlayOne(drawn, request, full, error)) << error;
+    SCOPED_TRACE(fmt::format("charge {} seed {}", fast.charge, fast.seed));
+    EXPECT_EQ(Figures({fast.result, fast.gameSeconds, fast.watchedSeconds}),
+              Figures({full.result, full.gameSeconds, full.watchedSeconds}));
+    EXPECT_EQ(fast.itemCount, static_cast<int>(items.size()));
+    EXPECT_EQ(fast.itemCount, full.itemCount);
+    EXPECT_EQ(fast.reachX, full.reachX);
+    for (int i = 0; i < full.itemCount; ++i) {
+      EXPECT_EQ(fast.Met(i), full.Met(i)) << items[static_cast<std::size_t>(i)];
+      met += full.Met(i);
+    }
+  }
+  EXPECT_GT(met, 0);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
            everything below it), from `perf record` with DWARF call graphs, for level 7 / vehicle 1
            and level 0 / vehicle 0 (20 pushes each, one process); left out when perf cannot sample;
   scaling: the wall time of the same pushes with --jobs 1 against --jobs J (J from HURTLE_BENCH_JOBS,
-           default the smaller of 12 and the processors), median of alternating runs.
+           default the smaller of 12 and the processors), median of alternating runs, with the
+           machine's load average (1 minute) before and after them: on a shared machine the
+           scaling is only as good as the processors left free.
 
     python3 tools/bench/headless.py HURTLE OUT.json
 """
@@ -60,11 +62,13 @@ def main():
                 if share is not None:
                     result["box2d_level%d_vehicle%d" % (level, vehicle)] = share
         pushes = 4 * jobs
+        load_before = os.getloadavg()[0]
         one, many = [], []
         wall(simulate(hurtle, 7, 1, jobs, jobs), scratch)
         for _ in range(3):
             one.append(wall(simulate(hurtle, 7, 1, pushes, 1), scratch))
             many.append(wall(simulate(hurtle, 7, 1, pushes, jobs), scratch))
+        result["scaling_load"] = [round(load_before, 2), round(os.getloadavg()[0], 2)]
         result["scaling_jobs"] = jobs
         result["scaling"] = statistics.median(o / m for o, m in zip(one, many))
         result["pushes_per_s_one_job"] = pushes / statistics.median(one)
