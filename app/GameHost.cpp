@@ -22,11 +22,13 @@
 #include "platform/render/FollowCamera.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SvgPicture.h"
 #include "platform/render/Window.h"
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -63,6 +65,22 @@ std::shared_ptr<const Template> SceneTemplate(const std::string& file, std::stri
   return scene;
 }
 
+// Every picture under assets/art, by the name SvgPicture::Load takes ("figure/head_calm"), in a
+// fixed order.
+std::vector<std::string> ArtPictureNames() {
+  std::vector<std::string> names;
+  const std::filesystem::path art = std::filesystem::path(Paths::AssetsDir()) / "art";
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(art, ec); !ec && it != std::filesystem::end(it);
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".svg") continue;
+    std::string name = std::filesystem::relative(it->path(), art, ec).replace_extension().generic_string();
+    if (!ec) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 }  // namespace
 
 std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options, std::string& error) {
@@ -89,7 +107,16 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
   Services::Install(options.scriptedServices ? Services::Scripted() : Services::Desktop(*store_, !options.window));
   servicesInstalled_ = true;
   if (options.servicesInstalled) options.servicesInstalled();
-  if (options.window) StartupTimer::Mark("stores and services");
+  if (options.window) {
+    StartupTimer::Mark("stores and services");
+    // SvgPicture::Load is safe from any thread and keeps what it read, so the scene built below
+    // takes the pictures read here (a picture it needs first is read by whichever thread comes first).
+    pictureReader_ = std::thread([this, names = ArtPictureNames()] {
+      std::string ignored;  // a broken picture is reported when the scene asks for it
+      for (const std::string& name : names)
+        if (auto picture = SvgPicture::Load(name, ignored)) picturesRead_.push_back(std::move(picture));
+    });
+  }
 
   scene_ = std::make_unique<Scene>();
   Scene& scene = *scene_;
@@ -146,6 +173,7 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
 }
 
 GameHost::~GameHost() {
+  if (pictureReader_.joinable()) pictureReader_.join();
   // The scene's components talk to the services and the store while they are destroyed.
   scene_.reset();
   Preferences::OnChanged.Remove(preferencesListener_);

@@ -8,9 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace hurtle {
 class Scene;
+class SvgPicture;
 class Input;
 class Renderer;
 class RenderTarget;
@@ -94,6 +97,10 @@ class GameHost {
   std::unique_ptr<hurtle::Scene> scene_;
   hurtle::Renderer* renderer_ = nullptr;
   hurtle::Input* input_ = nullptr;
+  /// The window game reads and checks the vector pictures on a thread of its own while the main
+  /// thread opens the window and the sound device, so the scene finds most of them loaded.
+  std::thread pictureReader_;
+  std::vector<std::shared_ptr<const hurtle::SvgPicture>> picturesRead_;
   bool servicesInstalled_ = false;
   bool windowClosed_ = false;
 };

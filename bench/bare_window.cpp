@@ -1,6 +1,8 @@
 // The yardstick for start-up and for a frame in a window: a bare SDL2 program that opens a window
 // with a renderer (the game's own flags), clears and presents FRAMES times (default once) and ends.
-// tools/bench.sh times it beside the game, on the same display, in alternating runs.
+// After the first present it prints "presented" (as the game prints its start-up report), so the
+// start is timed to that frame and not to the end of the process. tools/bench.sh times it beside
+// the game, on the same display, in alternating runs.
 //   bare_window [FRAMES] [WIDTH HEIGHT]
 #include <SDL.h>
 
@@ -29,6 +31,10 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 84, 132, 196, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    if (i == 0) {
+      std::puts("presented");
+      std::fflush(stdout);
+    }
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

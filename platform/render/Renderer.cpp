@@ -36,7 +36,10 @@ void Renderer::DrawFrame(Scene& scene) {
   Camera* camera = dynamic_cast<Camera*>(Object::Find(camera_));
   if (!camera) camera = Camera::Main(scene);
   drawn_ = 0;
-  if (camera) {
+  if (coverTest_ && coverTest_(scene, p.width(), p.height())) {
+    // The interface hides the world: none of it is drawn, nor made into pictures.
+    p.Clear(camera ? camera->backgroundColor : Color::Black());
+  } else if (camera) {
     camera->SetPixelSize(p.width(), p.height());
     p.Clear(camera->backgroundColor);
     items_.clear();

@@ -36,6 +36,10 @@ class Renderer : public SceneService {
   /// Called after the world; the interface library installs the canvases here.
   void SetInterfacePass(Pass pass) { interfacePass_ = std::move(pass); }
   bool hasInterfacePass() const { return static_cast<bool>(interfacePass_); }
+  /// Asked before the world is drawn: true when the interface will cover the whole screen, so
+  /// the world under it is not drawn at all (a front cover).
+  using CoverTest = std::function<bool(Scene&, int width, int height)>;
+  void SetCoverTest(CoverTest test) { coverTest_ = std::move(test); }
   /// Called last every frame, after the interface.
   void SetOverlay(Pass overlay) { overlay_ = std::move(overlay); }
   /// Draws with this camera instead of the main one (nullptr: the main camera again). For
@@ -56,6 +60,7 @@ class Renderer : public SceneService {
   RenderTarget& target_;
   std::unique_ptr<Painter> painter_;
   Pass interfacePass_, overlay_;
+  CoverTest coverTest_;
   ObjectId camera_;
   std::string screenshotPath_;
   std::function<void(bool)> screenshotDone_;

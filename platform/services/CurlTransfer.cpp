@@ -1,9 +1,8 @@
 #include "platform/services/CurlTransfer.h"
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
+
+#include "platform/services/CurlLibrary.h"
 
 namespace hurtle {
 
@@ -34,11 +33,13 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 CurlTransfer::Result CurlTransfer::Perform(const Request& request) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
   Result result;
-  std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+  const CurlLibrary* lib = CurlLibrary::Get();
+  if (!lib) {
+    result.error = "libcurl is not installed";
+    return result;
+  }
+  std::unique_ptr<CURL, void (*)(CURL*)> curl(lib->easy_init(), lib->easy_cleanup);
   if (!curl) {
     result.error = "curl could not start";
     return result;
@@ -46,37 +47,37 @@ CurlTransfer::Result CurlTransfer::Perform(const Request& request) {
   CURL* c = curl.get();
   char errorText[CURL_ERROR_SIZE] = {};
   Sink sink{&result.body, request.maxBodyBytes};
-  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for name look-ups
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, request.timeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "hurtle");
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnData);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, request.cancel);
-  std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(nullptr, curl_slist_free_all);
+  lib->easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  lib->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+  lib->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for name look-ups
+  lib->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
+  lib->easy_setopt(c, CURLOPT_TIMEOUT, request.timeoutSeconds);
+  lib->easy_setopt(c, CURLOPT_USERAGENT, "hurtle");
+  lib->easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+  lib->easy_setopt(c, CURLOPT_WRITEFUNCTION, OnData);
+  lib->easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  lib->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  lib->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  lib->easy_setopt(c, CURLOPT_XFERINFODATA, request.cancel);
+  std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(nullptr, lib->slist_free_all);
   if (!request.postBody.empty()) {
-    headers.reset(curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.postBody.data());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody.size()));
+    headers.reset(lib->slist_append(nullptr, ("Content-Type: " + request.contentType).c_str()));
+    lib->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    lib->easy_setopt(c, CURLOPT_POSTFIELDS, request.postBody.data());
+    lib->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody.size()));
   }
 
-  CURLcode code = curl_easy_perform(c);
+  CURLcode code = lib->easy_perform(c);
   if (code == CURLE_OK) {
     result.answered = true;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+    lib->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
   } else if (sink.tooLarge) {
     result.error = "the answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes";
   } else {
-    result.error = errorText[0] ? errorText : curl_easy_strerror(code);
+    result.error = errorText[0] ? errorText : lib->easy_strerror(code);
   }
   return result;
 }

@@ -1,10 +1,11 @@
 #include "platform/services/WebAddress.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <memory>
 #include <optional>
+
+#include "platform/services/CurlLibrary.h"
 
 namespace hurtle {
 
@@ -15,14 +16,14 @@ struct Parts {
 };
 
 struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURLU* u) const { CurlLibrary::Get()->url_cleanup(u); }
 };
 
-std::string Part(CURLU* u, CURLUPart part) {
+std::string Part(const CurlLibrary& curl, CURLU* u, CURLUPart part) {
   char* text = nullptr;
-  if (curl_url_get(u, part, &text, 0) != CURLUE_OK || !text) return {};
+  if (curl.url_get(u, part, &text, 0) != CURLUE_OK || !text) return {};
   std::string out(text);
-  curl_free(text);
+  curl.free(text);
   return out;
 }
 
@@ -34,10 +35,13 @@ std::optional<Parts> Parse(std::string_view address) {
   for (char c : address) {
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || c == '\\') return std::nullopt;
   }
-  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, std::string(address).c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+  // Without libcurl nothing is fetched, so no address is taken either.
+  const CurlLibrary* curl = CurlLibrary::Get();
+  if (!curl) return std::nullopt;
+  std::unique_ptr<CURLU, UrlDeleter> u(curl->url());
+  if (!u || curl->url_set(u.get(), CURLUPART_URL, std::string(address).c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
     return std::nullopt;
-  Parts p{Part(u.get(), CURLUPART_SCHEME), Part(u.get(), CURLUPART_HOST), Part(u.get(), CURLUPART_PORT)};
+  Parts p{Part(*curl, u.get(), CURLUPART_SCHEME), Part(*curl, u.get(), CURLUPART_HOST), Part(*curl, u.get(), CURLUPART_PORT)};
   for (char& c : p.scheme)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return p;

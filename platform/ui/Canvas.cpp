@@ -4,9 +4,11 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/input/ReferenceScale.h"
+#include "platform/render/Affine2.h"
 #include "platform/render/EnabledList.h"
 #include "platform/render/Painter.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Navigation.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiRect.h"
@@ -96,6 +98,24 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
   ForEachOwnGraphic(object(), object(), [&](Graphic& g) { out.push_back(&g); });
 }
 
+bool Canvas::CoversScreen(int width, int height) const {
+  const Graphic* first = nullptr;
+  ForEachOwnGraphic(object(), object(), [&](Graphic& g) {
+    if (!first) first = &g;
+  });
+  const auto* image = dynamic_cast<const Image*>(first);
+  if (!image || image->sprite || image->type != ImageType::Simple || image->drawColor().a < 1.f) return false;
+  const UiRect* r = image->rect();
+  if (!r) return false;
+  const Affine2 m = image->LocalToPixel(UiDrawContext{scaleFactor(), height});
+  if (m.b != 0 || m.c != 0) return false;  // turned: not an upright rectangle on the screen
+  // Triangles cover the pixels whose centres they contain: the rectangle must reach the centres of
+  // the screen's outer pixels (its laid-out edges land a hair inside the screen's).
+  const Vec2 a = m.Apply(r->rectMin()), b = m.Apply(r->rectMax());
+  return std::min(a.x, b.x) < 0.5f && std::max(a.x, b.x) > static_cast<float>(width) - 0.5f &&
+         std::min(a.y, b.y) < 0.5f && std::max(a.y, b.y) > static_cast<float>(height) - 0.5f;
+}
+
 void Canvas::Draw(Painter& painter) {
   const UiDrawContext ctx{scaleFactor(), painter.height()};
   ForEachOwnGraphic(object(), object(), [&](Graphic& g) { g.DrawUi(painter, ctx); });
@@ -140,8 +160,22 @@ void Canvas::LayoutAll(const Scene& scene, int width, int height) {
 
 void Canvas::DrawAll(Scene& scene, Painter& painter) {
   LayoutAll(scene, painter.width(), painter.height());
-  for (Canvas* c : Layers(scene)) c->Draw(painter);
+  const std::vector<Canvas*> layers = Layers(scene);
+  std::size_t from = 0;
+  for (std::size_t i = layers.size(); i-- > 0;)
+    if (layers[i]->CoversScreen(painter.width(), painter.height())) {
+      from = i;
+      break;
+    }
+  for (std::size_t i = from; i < layers.size(); ++i) layers[i]->Draw(painter);
   painter.Flush();
+}
+
+bool Canvas::AnyCoversScreen(Scene& scene, int width, int height) {
+  LayoutAll(scene, width, height);
+  for (const Canvas* c : Layers(scene))
+    if (c->CoversScreen(width, height)) return true;
+  return false;
 }
 
 }  // namespace hurtle

@@ -40,6 +40,10 @@ class Canvas : public Component {
   void Draw(Painter& painter);
   /// Active, enabled graphics of this canvas's layer in drawing order (for raycasts).
   void CollectGraphics(std::vector<Graphic*>& out) const;
+  /// Whether this canvas's layer, as last laid out, hides all that is drawn before it on a screen
+  /// of `width` × `height` pixels: its first graphic is a plain opaque Image (no picture, not
+  /// rotated) whose rectangle covers the whole screen, as a front cover's sky does.
+  bool CoversScreen(int width, int height) const;
 
   /// Root canvases of the scene (not nested in another canvas) that are active and enabled, in
   /// drawing order.
@@ -49,8 +53,12 @@ class Canvas : public Component {
   static std::vector<Canvas*> Layers(const Scene& scene);
   /// Lays out every root canvas of the scene.
   static void LayoutAll(const Scene& scene, int width, int height);
-  /// The renderer's interface pass: lays out and draws every root canvas.
+  /// The renderer's interface pass: lays out and draws every root canvas, from the last layer
+  /// that covers the screen up (what lies under a cover is not drawn).
   static void DrawAll(Scene& scene, Painter& painter);
+  /// The renderer's test of whether the world is hidden: lays out the canvases for a screen of
+  /// `width` × `height` pixels and says whether one of them covers it.
+  static bool AnyCoversScreen(Scene& scene, int width, int height);
   /// Lays out `object` and its subtree inside a parent rectangle.
   static void LayoutSubtree(SceneObject& object, Vec2 parentSize, Vec2 parentPivot);
   /// Screen size used before anything was drawn (the last one laid out, else 1920 × 1080).

@@ -22,6 +22,12 @@ void ForEachHandler(SceneObject& o, Fn&& fn) {
   }
 }
 
+// The canvases are the renderer's interface, and a canvas that covers the screen hides the world.
+void DrawCanvasesWith(Renderer& r) {
+  r.SetInterfacePass(&Canvas::DrawAll);
+  r.SetCoverTest(&Canvas::AnyCoversScreen);
+}
+
 }  // namespace
 
 EventSystem* EventSystem::Install(Scene& scene) {
@@ -30,7 +36,7 @@ EventSystem* EventSystem::Install(Scene& scene) {
   EventSystem* es = owned.get();
   scene.AddService(std::move(owned));
   Navigation::Of(scene);
-  if (Renderer* r = scene.GetService<Renderer>()) r->SetInterfacePass(&Canvas::DrawAll);
+  if (Renderer* r = scene.GetService<Renderer>()) DrawCanvasesWith(*r);
   return es;
 }
 
@@ -122,7 +128,7 @@ void EventSystem::Up(Scene& scene, const PointerEvent& e) {
 
 void EventSystem::OnLateFrame(Scene& scene) {
   // A renderer added after Install still gets the canvases.
-  if (Renderer* r = scene.GetService<Renderer>(); r && !r->hasInterfacePass()) r->SetInterfacePass(&Canvas::DrawAll);
+  if (Renderer* r = scene.GetService<Renderer>(); r && !r->hasInterfacePass()) DrawCanvasesWith(*r);
   Input* in = scene.GetService<Input>();
   int w = 0, h = 0;
   ScreenSize(scene, w, h);

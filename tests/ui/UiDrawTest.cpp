@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
@@ -221,6 +222,55 @@ TEST(CanvasLayout, LaterCanvasesAndLaterSiblingsDrawOnTop) {
   h.Frame();
   ExpectRgb(h.AtScreen(kCentre + Vec2{-80, 0}), 0, 0, 255);
 }
+
+struct CoverCase {
+  const char* what;
+  Vec2 size;     // the cover's size in reference pixels (the screen is 1920 x 1080)
+  float alpha;   // the cover's opacity
+  bool covers;   // whether the world and the canvas below go undrawn
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.what; }
+
+class CanvasCover : public ::testing::TestWithParam<CoverCase> {};
+
+// A front cover hides the world and the canvases under it, which are then not drawn at all; the
+// picture is the one drawing everything gives. A cover that lets anything show is no cover.
+TEST_P(CanvasCover, HidesWhatIsUnderItOnlyWhenOpaqueAndWhole) {
+  const CoverCase& c = GetParam();
+  UiHarness h;
+  SceneObject* world = h.scene.CreateObject("World");
+  auto* square = world->AddComponent<SpriteRenderer>();
+  square->size = {4, 4};
+  square->color = Color::Red();
+  h.AddImage(&h.canvas->object(), "Under", {-400, 0}, {200, 200}, Color::Green());
+  Canvas* cover = h.AddCanvas(5);
+  h.AddImage(&cover->object(), "Sky", {0, 0}, c.size, {0.2f, 0.4f, 0.8f, c.alpha});
+  h.AddImage(&cover->object(), "Play", {0, -300}, {300, 100}, Color::White());
+  h.Frame();
+  EXPECT_EQ(h.renderer->drawnRenderables(), c.covers ? 0 : 1);
+  EXPECT_EQ(cover->CoversScreen(1920, 1080), c.covers);
+  std::vector<Rgba> culled;
+  for (int y = 0; y < 1080; y += 7)
+    for (int x = 0; x < 1920; x += 7) culled.push_back(h.At(x, y));
+  // The same frame with every layer drawn.
+  h.renderer->SetCoverTest({});
+  h.Frame();
+  std::size_t i = 0, differ = 0;
+  for (int y = 0; y < 1080; y += 7)
+    for (int x = 0; x < 1920; x += 7, ++i) {
+      const Rgba p = h.At(x, y);
+      differ += p.r != culled[i].r || p.g != culled[i].g || p.b != culled[i].b;
+    }
+  EXPECT_EQ(differ, 0u) << "the cover changed the picture";
+  ExpectRgb(h.AtScreen(kCentre + Vec2{0, -300}), 255, 255, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, CanvasCover,
+                         ::testing::Values(CoverCase{"whole_and_opaque", {1920, 1080}, 1, true},
+                                           CoverCase{"larger_than_the_screen", {2400, 1400}, 1, true},
+                                           CoverCase{"translucent", {1920, 1080}, 0.9f, false},
+                                           CoverCase{"one_pixel_short", {1919, 1080}, 1, false}));
 
 // A canvas inside another (a question over a list) has the root's scale once, is placed by its
 // rectangle, and draws and takes the pointer in its own order, above canvases between the two.

@@ -2,8 +2,11 @@
 """Measures the game in a window against a bare SDL2 program on the same display, in alternating
 runs, and writes the figures as JSON for table.py:
 
-  start-up: whole-process wall time to the first presented frame (hurtle --startup-report, which
-            ends after it) against bare_window, which opens a window with a renderer and presents once;
+  start-up: wall time from starting the process to its first presented frame, read as the moment
+            its line saying so arrives (hurtle --startup-report prints its report, bare_window
+            "presented"), against bare_window, which opens a window with a renderer and presents
+            once; the time either takes to end afterwards (the game tears its scene, its sound and
+            its stores down) is no part of the start;
   frames:   processor seconds (user + system, the process and its children) per frame of a driven
             run in a window, during a push and with the levels menu open, against bare_window's clear
             and present; each figure is the difference between a long and a short run, so start-up
@@ -37,6 +40,20 @@ def run(cmd, stdin=None):
     return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
+def to_first_frame(cmd, marker):
+    """Wall seconds from starting `cmd` to the line of its standard output that starts with `marker`."""
+    start = time.perf_counter()
+    with subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True) as p:
+        seen = None
+        for line in p.stdout:
+            if seen is None and line.startswith(marker):
+                seen = time.perf_counter() - start
+        p.wait()
+    if seen is None:
+        raise SystemExit("%s printed no line starting %r" % (cmd[0], marker))
+    return seen
+
+
 def driven(hurtle, data, fullscreen, commands):
     cmd = [hurtle, "--drive", "--window", "--data-dir", data, "--level", "0", "--seed", "3",
            "--fullscreen" if fullscreen else "--windowed"]
@@ -53,12 +70,13 @@ def main():
     result = {"runs": runs, "frames": FRAMES}
     with tempfile.TemporaryDirectory() as data:
         # Start-up, alternating; one run of each first so both find the files in the page cache.
-        run([hurtle, "--startup-report", "--data-dir", data])
-        run([bare])
+        game_cmd = [hurtle, "--startup-report", "--data-dir", data]
+        to_first_frame(game_cmd, "startup:")
+        to_first_frame([bare], "presented")
         game, yard = [], []
         for _ in range(runs):
-            game.append(run([hurtle, "--startup-report", "--data-dir", data])[0])
-            yard.append(run([bare])[0])
+            game.append(to_first_frame(game_cmd, "startup:"))
+            yard.append(to_first_frame([bare], "presented"))
         result["startup_ms"] = statistics.median(game) * 1000
         result["bare_startup_ms"] = statistics.median(yard) * 1000
         result["startup_ratio"] = statistics.median(g / b for g, b in zip(game, yard))

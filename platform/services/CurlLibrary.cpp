@@ -1,0 +1,52 @@
+#include "platform/services/CurlLibrary.h"
+
+#include <dlfcn.h>
+
+#include "platform/core/Log.h"
+
+namespace hurtle {
+
+namespace {
+
+template <class Fn>
+bool Bind(void* library, const char* name, Fn& out) {
+  out = reinterpret_cast<Fn>(dlsym(library, name));
+  return out != nullptr;
+}
+
+const CurlLibrary* Open() {
+  // The runtime's name of the library the game is built against, then the GnuTLS build of it.
+  void* library = nullptr;
+  for (const char* soname : {"libcurl.so.4", "libcurl-gnutls.so.4"})
+    if ((library = dlopen(soname, RTLD_NOW | RTLD_LOCAL))) break;
+  if (!library) {
+    Log::Error("network: libcurl could not be loaded ({}); the game stays offline", dlerror());
+    return nullptr;
+  }
+  static CurlLibrary curl{};
+  const bool all = Bind(library, "curl_global_init", curl.global_init) && Bind(library, "curl_easy_init", curl.easy_init) &&
+                   Bind(library, "curl_easy_cleanup", curl.easy_cleanup) &&
+                   Bind(library, "curl_easy_setopt", curl.easy_setopt) &&
+                   Bind(library, "curl_easy_perform", curl.easy_perform) &&
+                   Bind(library, "curl_easy_getinfo", curl.easy_getinfo) &&
+                   Bind(library, "curl_easy_strerror", curl.easy_strerror) &&
+                   Bind(library, "curl_slist_append", curl.slist_append) &&
+                   Bind(library, "curl_slist_free_all", curl.slist_free_all) && Bind(library, "curl_url", curl.url) &&
+                   Bind(library, "curl_url_cleanup", curl.url_cleanup) && Bind(library, "curl_url_get", curl.url_get) &&
+                   Bind(library, "curl_url_set", curl.url_set) && Bind(library, "curl_free", curl.free);
+  if (!all) {
+    Log::Error("network: the libcurl found is too old (a function is missing); the game stays offline");
+    return nullptr;
+  }
+  curl.global_init(CURL_GLOBAL_DEFAULT);
+  return &curl;
+}
+
+}  // namespace
+
+const CurlLibrary* CurlLibrary::Get() {
+  static const CurlLibrary* const library = Open();  // thread-safe: the first caller opens it
+  return library;
+}
+
+}  // namespace hurtle
