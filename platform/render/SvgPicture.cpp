@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Paths.h"
@@ -38,6 +41,69 @@ SDL_Surface* RasterizeText(const std::string& svg, int width, int height) {
   SDL_FreeSurface(raw);
   return rgba;
 }
+
+// The value of attribute `name` in the start tag `tag`, or nothing.
+std::optional<std::string_view> AttributeOf(std::string_view tag, std::string_view name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    const bool starts = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
+    std::size_t i = at + name.size();
+    while (i < tag.size() && tag[i] == ' ') ++i;
+    if (!starts || i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && tag[i] == ' ') ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    const std::size_t end = tag.find(tag[i], i + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return tag.substr(i + 1, end - i - 1);
+  }
+  return std::nullopt;
+}
+
+// Leading numbers of `text` (separated by spaces or commas), at most `count`.
+std::vector<float> NumbersOf(std::string_view text, std::size_t count) {
+  std::vector<float> out;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (out.size() < count) {
+    while (p < end && (*p == ' ' || *p == ',')) ++p;
+    float v = 0;
+    const auto [next, ec] = std::from_chars(p, end, v);
+    if (ec != std::errc()) break;
+    out.push_back(v);
+    p = next;
+  }
+  return out;
+}
+
+// The picture's proportions as its root element states them, the way the decoder sizes it: the
+// width and height when both are plain lengths, otherwise the view box. Nothing when neither
+// gives a positive size (a percentage, say), and the caller asks the decoder.
+std::optional<float> StatedAspect(std::string_view svg) {
+  const std::size_t open = svg.find("<svg");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = svg.find('>', open);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view tag = svg.substr(open, close - open);
+  const auto length = [&](std::string_view name) -> std::optional<float> {
+    const auto value = AttributeOf(tag, name);
+    if (!value) return std::nullopt;
+    std::string_view v = *value;
+    if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
+    const std::vector<float> n = NumbersOf(v, 1);
+    // Only a bare number (or px): a length in other units is left to the decoder.
+    if (n.size() != 1 || v.find_first_not_of("0123456789.+-eE ") != std::string_view::npos || !(n[0] > 0))
+      return std::nullopt;
+    return n[0];
+  };
+  const auto w = length("width"), h = length("height");
+  if (w && h) return *w / *h;
+  if (w || h || AttributeOf(tag, "width") || AttributeOf(tag, "height")) return std::nullopt;
+  if (const auto box = AttributeOf(tag, "viewBox")) {
+    const std::vector<float> n = NumbersOf(*box, 4);
+    if (n.size() == 4 && n[2] > 0 && n[3] > 0) return n[2] / n[3];
+  }
+  return std::nullopt;
+}
 }  // namespace
 
 int SvgPicture::BucketOf(float px) {
@@ -63,18 +129,24 @@ std::shared_ptr<const SvgPicture> SvgPicture::FromText(std::string name, std::st
     error = fmt::format("picture {}: not a readable SVG picture (no <svg> element with a size)", name);
     return nullptr;
   }
-  // A small trial rasterization tells a readable picture and its proportions.
-  SDL_Surface* probe = RasterizeText(svg, 64, 64);
-  if (!probe || probe->w <= 0 || probe->h <= 0) {
-    error = fmt::format("picture {}: not a readable SVG picture{}", name, probe ? "" : fmt::format(" ({})", IMG_GetError()));
-    if (probe) SDL_FreeSurface(probe);
-    return nullptr;
-  }
   std::shared_ptr<SvgPicture> p(new SvgPicture());
+  if (const auto stated = StatedAspect(svg)) {
+    // The proportions come from the root element: nothing is drawn before the picture is first
+    // shown (a trial rasterization of every picture was most of what the start spent on them).
+    p->aspect_ = *stated;
+  } else {
+    // A size the decoder works out itself: a small trial rasterization tells it.
+    SDL_Surface* probe = RasterizeText(svg, 64, 64);
+    if (!probe || probe->w <= 0 || probe->h <= 0) {
+      error = fmt::format("picture {}: not a readable SVG picture{}", name, probe ? "" : fmt::format(" ({})", IMG_GetError()));
+      if (probe) SDL_FreeSurface(probe);
+      return nullptr;
+    }
+    p->aspect_ = static_cast<float>(probe->w) / static_cast<float>(probe->h);
+    SDL_FreeSurface(probe);
+  }
   p->name_ = std::move(name);
   p->svg_ = std::move(svg);
-  p->aspect_ = static_cast<float>(probe->w) / static_cast<float>(probe->h);
-  SDL_FreeSurface(probe);
   return p;
 }
 

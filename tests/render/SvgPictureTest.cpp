@@ -1,4 +1,6 @@
 // Vector pictures: read from assets/art, rasterized at the size drawn, once per size.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -178,6 +180,42 @@ TEST(SvgPicture, GroundPatternsRepeatWithoutASeam) {
     if (c.fill) {
       EXPECT_LE(lineDiff(*s, h - 1, 0, false), 2 * lineDiff(*s, 0, 1, false) + 6) << "across top and bottom";
     }
+  }
+}
+
+// A picture's proportions are read from its root element instead of a trial rasterization; they must
+// be what the decoder makes of the same text, for the shipped pictures and for the ways a root
+// element may state its size.
+TEST(SvgPicture, ProportionsAreThoseTheDecoderGives) {
+  std::vector<std::pair<std::string, std::string>> pictures = {
+      {"view box only", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 200 100'><rect width='9' height='9'/></svg>"},
+      {"size in px over the view box", "<svg width='30px' height=\"10\" viewBox='0 0 10 10' xmlns='http://www.w3.org/2000/svg'>"
+                                       "<rect width='9' height='9'/></svg>"},
+      {"commas in the view box", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0,0,40,160'><rect width='9' height='9'/></svg>"},
+      {"a stroke-width is no width", "<svg\nstroke-width='7' viewBox='0 0 90 30' xmlns='http://www.w3.org/2000/svg'>"
+                                     "<rect width='9' height='9'/></svg>"},
+  };
+  const std::filesystem::path art = std::filesystem::path(Paths::AssetsDir()) / "art";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
+    if (entry.path().extension() != ".svg") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    pictures.emplace_back(entry.path().lexically_relative(art).string(),
+                          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+  ASSERT_GT(pictures.size(), 20u) << "the shipped pictures were not found under " << art;
+  for (const auto& [name, text] : pictures) {
+    SCOPED_TRACE(name);
+    std::string error;
+    const auto picture = SvgPicture::FromText(name, text, error);
+    ASSERT_TRUE(picture) << error;
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* natural = IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    ASSERT_NE(natural, nullptr) << IMG_GetError();
+    const float w = static_cast<float>(natural->w), h = static_cast<float>(natural->h);
+    SDL_FreeSurface(natural);
+    // The decoder rounds its own size to whole pixels.
+    EXPECT_NEAR(picture->aspect(), w / h, (w / h) * (1 / w + 1 / h)) << w << "x" << h;
   }
 }
 
