@@ -90,9 +90,18 @@ TEST_F(PushRunnerTest, APushComesToRestEvenWithALimbJammedInPlace) {
     float charge;
     std::uint64_t seed;
   };
-  // On the Ramps the cart ends in the pit against the spike with the figure's front arm wedged,
-  // shaking on the spot above the stop speed.
-  const Case cases[] = {{2, 1, 0.45218846f, 2941192786556231463ull}};
+  // Each of these, without the rest rule's still window (a body within 0.25 units and 15 degrees for
+  // a whole second is still), shakes above the stop speed until the push is cut off.
+  const Case cases[] = {
+      // On the Stairs the slingshot's figure lies on the floor, its pelvis on the rope to the pouch
+      // and both knees bent some 30 degrees past their hinge limit: pelvis and legs buzz at about
+      // 0.6-0.75 units/s and 15-55 degrees/s while creeping 0.05 units a second.
+      {0, 4, 0.80347884f, 16411532622310527428ull},
+      // On the Drop the cart's rider has the front elbow wound more than a full turn past its limit
+      // with the holder rope still on the hand: the forearm shakes on the spot at about 0.8-1.7
+      // units/s and 30-230 degrees/s, moving less than 0.05 units and 11 degrees in a second.
+      {1, 1, 0.53156066f, 1296477595336784172ull},
+  };
   const PushRunner runner;
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("level {} vehicle {} charge {} seed {}", c.level, c.vehicle, c.charge, c.seed));
