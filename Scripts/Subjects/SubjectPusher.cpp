@@ -5,6 +5,7 @@
 #include "Scripts/GameManager.h"
 #include "Scripts/Subjects/PartStatistic.h"
 #include "Scripts/Vehicle Additions/MotorStopper.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/HingeJoint.h"
@@ -141,10 +142,15 @@ void SubjectPusher::OnFrame() {
     return;
   }
   TrackRagdollStillness();
-  for (std::size_t i = 0; i < ragdollParts.size(); ++i)
-    if (!BodyAtRest(i)) return;
-  for (auto& part : _ragdollPartStatistics)
-    if (PartStatistic* ps = part.get(); ps && ps->ActionStarted()) return;
+  if (time().time() - _trackedSince >= _longestRestTestSeconds) {
+    Log::Info("the push ended {} s after its rest test began, the figure still moving",
+              static_cast<int>(_longestRestTestSeconds));
+  } else {
+    for (std::size_t i = 0; i < ragdollParts.size(); ++i)
+      if (!BodyAtRest(i)) return;
+    for (auto& part : _ragdollPartStatistics)
+      if (PartStatistic* ps = part.get(); ps && ps->ActionStarted()) return;
+  }
   _canTestRagdollZeroSpeed = false;
   StopMotor();
   OnZeroRagdollSpeed.Invoke();

@@ -59,6 +59,9 @@ class SubjectPusher : public hurtle::Component {
   static constexpr float _stillWindow = 1.f;
   static constexpr float _stillReach = 0.25f;
   static constexpr float _stillTurnDegrees = 15.f;
+  /// A figure that a level keeps throwing or sweeping about may never come to rest; the push then
+  /// ends this long after the rest test was armed, so the results window always opens.
+  static constexpr float _longestRestTestSeconds = 60.f;
 
   void StartAllSubjectActions(float forcePercent);
   void SetDynamicAllSubjectParts(bool isDynamic);

@@ -195,4 +195,22 @@ TEST_F(SubjectPusherTest, TheRestIsReportedOnceWhenArmedStillAndNotInAction) {
   }
 }
 
+// A figure a level keeps throwing about (kept here above the stop speed for ever) still gets its
+// results window: the push ends a minute after the rest test was armed.
+TEST_F(SubjectPusherTest, APushThatNeverComesToRestEndsAMinuteAfterTheArming) {
+  SubjectPusher& pusher = Probe(true, 0);
+  rests = 0;
+  pusher.StartAllSubjectActions(0);
+  const double launched = scene().time().time();
+  double reported = -1;
+  while (scene().time().time() - launched < 65) {
+    Head().SetVelocity({3, 0});
+    Frame(0.02);
+    if (rests && reported < 0) reported = scene().time().time() - launched;
+  }
+  EXPECT_EQ(rests, 1);
+  // Armed 2 s after the launch (as in the table above), then a minute.
+  EXPECT_NEAR(reported, 2 + SubjectPusher::_longestRestTestSeconds, 0.1);
+}
+
 }  // namespace
