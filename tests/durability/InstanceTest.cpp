@@ -66,7 +66,8 @@ struct FirstGame {
     input = fds[1];
     // Started once it answers: the store and the lock are taken before the first command runs.
     const std::string probe = dir + "/data/hurtle.lock";
-    for (int i = 0; i < 200 && access(probe.c_str(), F_OK) != 0; ++i)
+    // Up to half a minute: a loaded machine (or a sanitizer build) starts slowly.
+    for (int i = 0; i < 1200 && access(probe.c_str(), F_OK) != 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   ~FirstGame() { End(); }
@@ -90,6 +91,7 @@ TEST(InstanceTest, ASecondGameOnTheSameFolderIsRefusedUntilTheFirstEnds) {
   const std::string dir = base.path().string();
   FirstGame first(dir);
   ASSERT_GT(first.pid, 0);
+  ASSERT_EQ(access((dir + "/data/hurtle.lock").c_str(), F_OK), 0) << "the first game never took its lock";
 
   for (const std::vector<std::string>& second :
        {std::vector<std::string>{"--headless", "--data-dir", dir, "--seed", "1"},
