@@ -12,6 +12,7 @@
 
 #include "Scripts/Utils/Undrawn.h"
 #include "app/GameHost.h"
+#include "app/PipeIo.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -28,6 +29,9 @@ struct PushRunner::Kept {
 
 namespace {
 
+using pipe_io::ReadAll;
+using pipe_io::WriteAll;
+
 // What the push's process sends back, raw over a pipe to the process it was copied from.
 struct Message {
   std::int32_t ok = 0;
@@ -35,30 +39,6 @@ struct Message {
   char error[512] = {};
 };
 static_assert(std::is_trivially_copyable_v<Message>);
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, void* data, std::size_t size) {
-  char* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 std::unique_ptr<GameHost> NewGame(bool drawn, int width, int height, std::string& error) {
   HostOptions ho;

@@ -18,6 +18,7 @@
 
 #include "Scripts/GameManager.h"
 #include "app/GameHost.h"
+#include "app/PipeIo.h"
 #include "app/ItemCoverage.h"
 #include "app/PushRunner.h"
 #include "platform/core/Random.h"
@@ -26,6 +27,8 @@
 using namespace hurtle;
 
 namespace {
+
+using pipe_io::WriteAll;
 
 // What a worker sends back for each push: fixed-size records over a pipe between two copies of
 // this same program, so the raw bytes of the result are a fine encoding.
@@ -36,18 +39,6 @@ struct Record {
   char error[512] = {};
 };
 static_assert(std::is_trivially_copyable_v<Record>);
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 struct Worker {
   pid_t pid = -1;

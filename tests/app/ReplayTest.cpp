@@ -52,6 +52,19 @@ class ReplayTest : public ::testing::Test {
     ASSERT_FALSE(dirs.back()->path().empty()) << error;
     Paths::SetDataRoot(dirs.back()->path());
   }
+  // A recorded driven session on level 0 that plays `lines`, into `recorded`.
+  void RecordOnLevel0(std::uint64_t seed, std::initializer_list<const char*> lines, ReplayFile& recorded) {
+    SessionOptions so;
+    so.seed = seed;
+    so.record = true;
+    std::string error;
+    auto session = DriverSession::Start(so, error);
+    ASSERT_TRUE(session) << error;
+    ASSERT_TRUE(session->Choose(0, -1, -1, false, error)) << error;
+    Driver driver(*session);
+    for (const char* line : lines) ASSERT_TRUE(driver.Run(line).value("ok", false)) << line;
+    recorded = session->FinishRecording();
+  }
   std::vector<std::unique_ptr<ScratchDir>> dirs;
 };
 
@@ -352,21 +365,9 @@ TEST(ReplayViewTest, TheViewersCameraZoomsPansAndFollows) {
 // Going back on the timeline plays the run again from its start; a run raced to a frame is the
 // same as one played to it frame by frame, and a second playing ends as recorded.
 TEST_F(ReplayTest, SeekingBackPlaysTheRunAgainToTheSameState) {
-  SessionOptions so;
-  so.seed = 9;
-  so.record = true;
-  std::string error;
   ReplayFile recorded;
-  {
-    auto session = DriverSession::Start(so, error);
-    ASSERT_TRUE(session) << error;
-    ASSERT_TRUE(session->Choose(0, -1, -1, false, error)) << error;
-    Driver driver(*session);
-    for (const char* line : {"press Canvases/Fire/FireButton", "frames 25", "release Canvases/Fire/FireButton",
-                             "frames 200"})
-      ASSERT_TRUE(driver.Run(line).value("ok", false)) << line;
-    recorded = session->FinishRecording();
-  }
+  ASSERT_NO_FATAL_FAILURE(RecordOnLevel0(
+      9, {"press Canvases/Fire/FireButton", "frames 25", "release Canvases/Fire/FireButton", "frames 200"}, recorded));
   const std::int64_t middle = recorded.frames / 2;
   ReplayOutcome out;
   nlohmann::json stepped;
@@ -419,20 +420,10 @@ TEST_F(ReplayTest, TheResultsWindowsReplaySavesThePushForWatching) {
 // The Replays window's and the viewer's Export: the clip made by another hurtle, its progress read
 // as it goes, where it was saved at the end; a file that is no replay fails and leaves nothing.
 TEST_F(ReplayTest, AClipIsMadeBesideTheGameWithItsProgress) {
-  SessionOptions so;
-  so.seed = 3;
-  so.record = true;
-  std::string error;
   ReplayFile recorded;
-  {
-    auto session = DriverSession::Start(so, error);
-    ASSERT_TRUE(session) << error;
-    ASSERT_TRUE(session->Choose(0, -1, -1, false, error)) << error;
-    Driver driver(*session);
-    for (const char* line : {"press Canvases/Fire/FireButton", "frames 20", "release Canvases/Fire/FireButton", "frames 100"})
-      ASSERT_TRUE(driver.Run(line).value("ok", false)) << line;
-    recorded = session->FinishRecording();
-  }
+  ASSERT_NO_FATAL_FAILURE(RecordOnLevel0(
+      3, {"press Canvases/Fire/FireButton", "frames 20", "release Canvases/Fire/FireButton", "frames 100"}, recorded));
+  std::string error;
   const std::string dir = dirs.back()->path();
   ASSERT_TRUE(recorded.Save(dir + "/push.replay", error)) << error;
   { std::ofstream(dir + "/not.replay") << "not a replay\n"; }
