@@ -773,36 +773,67 @@ def level_platforms():
     return level("Platforms", top, camera, (10, 74, 66, 88), "#8FD1C9", children)
 
 
+def slope_row(prefix, first, count, a, b, lift=0.6, spacing=1.7, start=0.0):
+    """`count` items named prefix+number (from `first`) standing on the slope from `a` to `b`, one
+    every `spacing` metres from `start` metres past `a`, each turned to the slope and lifted
+    `lift` off it (a spike template stands 0.6 above the floor it is set on)."""
+    (ax, ay), (bx, by) = a, b
+    length = math.hypot(bx - ax, by - ay)
+    ux, uy = (bx - ax) / length, (by - ay) / length
+    nx, ny = (-uy, ux) if ux > 0 else (uy, -ux)
+    angle = round(math.degrees(math.atan2(uy, ux)) if ux > 0 else math.degrees(math.atan2(-uy, -ux)), 2)
+    return [item("Spike", "%s%d" % (prefix, first + i),
+                 (round(ax + ux * (start + spacing * i) + nx * lift, 3), round(ay + uy * (start + spacing * i) + ny * lift, 3)),
+                 angle=angle) for i in range(count)]
+
+
+# Below a fracture: in the deep shaft the bones break where the falls and throws end, not in the fields.
+SHAFT_DAMAGE = (9, 12.5)
+
+
 def level_spike_pit():
-    """A deep pit lined with spikes; a key on the way down opens the trapdoor to a deeper shaft
-    with shock fields and a kicker at its foot."""
+    """A deep pit whose floor falls away on both sides, lined with spikes, to a trapdoor; any key
+    opens it (one on the arc of the fall, one where the slope meets the trapdoor, one on the
+    trapdoor) to a deeper shaft with shock fields across it and a kicker and bombs at its foot."""
     top = 62
     camera = (-18, -38, 74, 82)  # what the camera may show; the backdrop fills it
+    # Where the figure lands, the floor falls away steeply and slippery to the trapdoor; the
+    # vehicles land by the right wall and roll back down the other side.
+    left_top, right_top = (26, 13), (70, 10)
+    foot = -16  # the bottom of the shaft
     children = [
         plateau(6, top, bottom=-40, colour=PIT),
-        ground("PitFloorLeft", rect(6, -40, 47, 0), PIT),
-        ground("PitFloorRight", rect(55, -40, 70, 0), PIT),
-        ground("ShaftFloor", rect(47, -40, 55, -32), ROCK_DARK),
+        ground("PitFloorLeft", [[6, -40], [6, left_top[1]], list(left_top), [47, 0], [47, -40]], PIT, friction=0.15),
+        ground("PitFloorRight", [[55, -40], [55, 0], list(right_top), [70, -40]], PIT, friction=0.15),
+        # The shaft's foot dips to the middle, onto the kicker.
+        ground("ShaftFloor", [[47, -40], [47, foot + 1.5], [51, foot], [55, foot + 1.5], [55, -40]], ROCK_DARK),
         ground("RightWall", rect(70, -40, 74, 82), ROCK_DARK),
         box("Ledge1", (20, 30), (8, 0.8), PIT_LEDGE, angle=-8),
         box("Ledge2", (62, 22), (8, 0.8), PIT_LEDGE, angle=8),
-        # On the arc of the fall and on the trapdoor itself: any key opens the trapdoor to the shaft.
-        key("Key", (24, 46), "Trapdoor:MovingBlockRb"), key("Key2", (31, 26), "Trapdoor:MovingBlockRb"),
+        # Any key opens the trapdoor (it slides away into the left slope).
+        key("Key", (36, 8.3), "Trapdoor:MovingBlockRb"), key("Key2", (46, 2.0), "Trapdoor:MovingBlockRb"),
         key("Key3", (51, 1.6), "Trapdoor:MovingBlockRb"),
         *piston("Trapdoor", (51, -0.3), (-7.5, 0), seconds=0.4, cycled=False, state="stopped", scale=(0.8, 3.4),
                 angle=90),
-        shock("Shock1", (51, -10), damage=(13, 18)), shock("Shock2", (51, -20), damage=(13, 18)),
-        kicker("ShaftKicker", (51, -31.4), force=34, kicks=1, spread=10, damage=(13, 18)),
-        # Spikes where the falls end: the figure's left of the trapdoor, the vehicles' right of it.
-        *[item("Spike", "Spike%d" % i, (31 + 1.7 * i, 0.6)) for i in range(1, 7)],
-        *[item("Spike", "Spike%d" % i, (57.5 + 1.7 * (i - 7), 0.6)) for i in range(7, 13)],
-        zone("SpikeZoneLeft", (37, 3), (12, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 7)],
-             limit=1),
-        zone("SpikeZoneRight", (62, 3), (14, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(7, 13)],
-             limit=1),
-        *bomb_row("ShaftBombs", 48.4, -31.4, 2, spacing=5.2, force=40, damage=(13, 18)),
-        *coins((18, 58), (28, 36), (62, 34), (51, -26), (36, 10)),
+        # Across the whole shaft, so that nothing falls past them.
+        shock("Shock1", (51, foot * 0.3), damage=SHAFT_DAMAGE, scale=(2.6, 1)), shock("Shock2", (51, foot * 0.65), damage=SHAFT_DAMAGE,
+                                                                             scale=(2.6, 1)),
+        *bomb_row("ShaftBombs", 48.4, foot + 1.8, 2, spacing=5.2, force=25, damage=SHAFT_DAMAGE),
+        *coins((12.5, 59.5), (44, 3.2), (52, foot * 0.47), (52, foot * 0.82), (40, 5.5)),
         backdrop(camera, "#5B4B6E", "#50425F", 0, seed=8, clouds=0, stars=30),
+    ]
+    shaft_kicker = kicker("ShaftKicker", (51, foot + 0.8), force=20, kicks=1, spread=10, damage=SHAFT_DAMAGE)
+    shaft_kicker["override"]["Kicker"]["_findRadius"] = 4
+    shaft_kicker["override"]["BoxCollider"] = {"size": [7.5, 2.4]}
+    children.append(shaft_kicker)
+    # Spikes down both slopes: the figure's on the left, the vehicles' on the right.
+    children += slope_row("Spike", 1, 6, left_top, (47, 0), start=14, spacing=1.9)
+    children += slope_row("Spike", 7, 6, (55, 0), right_top, start=2, spacing=2.0)
+    children += [
+        zone("SpikeZoneLeft", (38, 6), (18, 10), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 7)],
+             limit=1),
+        zone("SpikeZoneRight", (62, 7), (14, 10), [call("Spike%d:Spike" % i, "StartSpike") for i in range(7, 13)],
+             limit=1),
     ]
     return level("Spike Pit", top, camera, (10, 46, 66, 66), "#4E3F5E", children,
                  restart=[call("Trapdoor:MovingBlockRb", "InstantlyBack")])
