@@ -169,8 +169,8 @@ def kicker(name, pos, force=18, kicks=1, damage=(6, 11), angle=0, spread=15, til
         "_minRandomizeAngle": tilt - spread, "_maxRandomizeAngle": tilt + spread}})
 
 
-def pinball(name, pos, hits=3, force=14):
-    return item("PinBall", name, pos, override={"ActionZone": {"_maxActionsAmount": hits},
+def pinball(name, pos, hits=3, force=14, scale=None):
+    return item("PinBall", name, pos, scale=scale, override={"ActionZone": {"_maxActionsAmount": hits},
                                                 "Kicker": {"_kickForce": force}})
 
 
@@ -668,24 +668,30 @@ def level_pinball():
     """The figure falls through a field of bumpers into a funnel with a kicker and spikes."""
     top = 40
     funnel = [[6, -10], [6, 6], [22, -2], [30, -2], [44, 6], [44, -10]]
-    # The last column stands by the right wall, in the way of the long throws that strike it.
-    bumpers = [(14, 24), (21, 26), (28, 24), (40.5, 22), (17.5, 18), (24.5, 18), (31.5, 18),
-               (14, 12), (21, 12), (28, 12), (40.5, 11)]
+    # Where the falls go: the first bumper stands on the arc off the plateau and splits the falls
+    # to either side; the others fill the band they come down through, between the guides.
+    bumpers = [(14, 24), (21, 26), (30, 26), (34, 21.5), (17.5, 18), (24.5, 18), (31.5, 18),
+               (20, 12.5), (25.5, 11.5), (30.5, 12.5), (22.5, 31.5)]
     camera = (-18, -6, 48, 52)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, bottom=-10, colour=ROCK),
         ground("Funnel", funnel, ROCK),
         ground("RightWall", rect(44, -10, 48, 44), ROCK_DARK),
-        *[pinball("PinBall%d" % (i + 1), p, hits=2, force=16) for i, p in enumerate(bumpers)],
+        # Slanted plates on both walls turn what drops down a wall back into the field.
+        box("GuideLeft", (9.5, 27), (8, 0.8), ROCK, angle=-35),
+        box("GuideRight", (40, 30), (9, 0.8), ROCK, angle=35),
+        *[pinball("PinBall%d" % (i + 1), p, hits=2, force=16, scale=(1.6, 1.6)) for i, p in enumerate(bumpers)],
         kicker("FunnelKicker", (26, -1.4), force=20, kicks=3, spread=30),
         item("Spike", "Spike1", (23, -1.4)), item("Spike", "Spike2", (29, -1.4)),
         zone("SpikeZone", (26, 0), (8, 3), [call("Spike1:Spike", "StartSpike"), call("Spike2:Spike", "StartSpike")],
              limit=1),
-        *coins((17.5, 24), (41, 30), (24.5, 6), (40, 6)),
+        # Where every push leaves the plateau, on the field and where the falls come to rest.
+        *coins((17.5, 24), (12.5, 42), (23.5, 0.8), (9, 43)),
         backdrop(camera, "#3D4380", "#323769", 2, seed=4, clouds=0, stars=40,
                  towers=((30, 3, 16), (38, 2.4, 22), (-10, 3, 14)), tower_colour="#454C92", window="#FFD86B"),
     ]
-    return level("Pinball", top, camera, (10, 30, 40, 44), "#2B2F5A", children)
+    # The teleport area lies above the first bumper.
+    return level("Pinball", top, camera, (10, 35, 40, 44), "#2B2F5A", children)
 
 
 def level_minefield():
@@ -773,35 +779,63 @@ def level_platforms():
     return level("Platforms", top, camera, (10, 74, 66, 88), "#8FD1C9", children)
 
 
+def spikes_on_slope(first, count, a, b, start, spacing):
+    """`count` spikes numbered from `first` up the slope from `a` to `b` (a left of b), one every
+    `spacing` metres from `start` metres past `a`, each turned to the slope and standing on it as
+    a spike stands 0.6 above a flat floor."""
+    (ax, ay), (bx, by) = a, b
+    length = math.hypot(bx - ax, by - ay)
+    ux, uy = (bx - ax) / length, (by - ay) / length
+    angle = round(math.degrees(math.atan2(uy, ux)), 2)
+    return [item("Spike", "Spike%d" % (first + i), (round(ax + ux * d - uy * 0.6, 3), round(ay + uy * d + ux * 0.6, 3)),
+                 angle=angle) for i, d in enumerate(start + spacing * i for i in range(count))]
+
+
+# Below a fracture: in the shaft the bones break where the falls and throws end, not in the fields.
+SHAFT_DAMAGE = (9, 12.5)
+
+
 def level_spike_pit():
-    """A deep pit lined with spikes; a key on the way down opens the trapdoor to a deeper shaft
-    with shock fields and a kicker at its foot."""
+    """A deep pit whose floor falls away steeply on both sides, lined with spikes, to a trapdoor;
+    any of its keys (on the slope, where the slope meets the trapdoor and on the trapdoor) opens it
+    to a shaft with shock fields across it and a kicker and bombs at its foot."""
     top = 62
     camera = (-18, -38, 74, 82)  # what the camera may show; the backdrop fills it
+    # The figure lands left of the trapdoor, the vehicles by the right wall: both slopes are
+    # slippery, so that what lands on them slides over the spikes to the trapdoor.
+    left_top, right_top = (26, 13), (70, 10)
+    foot = -16  # the bottom of the shaft
+    shaft_kicker = kicker("ShaftKicker", (51, foot + 0.8), force=20, kicks=1, spread=10, damage=SHAFT_DAMAGE)
+    shaft_kicker["override"]["Kicker"]["_findRadius"] = 4  # as wide as the shaft
+    shaft_kicker["override"]["BoxCollider"] = {"size": [7.5, 2.4]}
     children = [
         plateau(6, top, bottom=-40, colour=PIT),
-        ground("PitFloorLeft", rect(6, -40, 47, 0), PIT),
-        ground("PitFloorRight", rect(55, -40, 70, 0), PIT),
-        ground("ShaftFloor", rect(47, -40, 55, -32), ROCK_DARK),
+        ground("PitFloorLeft", [[6, -40], [6, left_top[1]], list(left_top), [47, 0], [47, -40]], PIT, friction=0.15),
+        ground("PitFloorRight", [[55, -40], [55, 0], list(right_top), [70, -40]], PIT, friction=0.15),
+        # The shaft's foot dips to the middle, onto the kicker.
+        ground("ShaftFloor", [[47, -40], [47, foot + 1.5], [51, foot], [55, foot + 1.5], [55, -40]], ROCK_DARK),
         ground("RightWall", rect(70, -40, 74, 82), ROCK_DARK),
         box("Ledge1", (20, 30), (8, 0.8), PIT_LEDGE, angle=-8),
         box("Ledge2", (62, 22), (8, 0.8), PIT_LEDGE, angle=8),
-        # On the arc of the fall and on the trapdoor itself: any key opens the trapdoor to the shaft.
-        key("Key", (24, 46), "Trapdoor:MovingBlockRb"), key("Key2", (31, 26), "Trapdoor:MovingBlockRb"),
+        # Any key opens the trapdoor: it slides away into the left slope.
+        key("Key", (36, 8.3), "Trapdoor:MovingBlockRb"), key("Key2", (46, 2.0), "Trapdoor:MovingBlockRb"),
         key("Key3", (51, 1.6), "Trapdoor:MovingBlockRb"),
         *piston("Trapdoor", (51, -0.3), (-7.5, 0), seconds=0.4, cycled=False, state="stopped", scale=(0.8, 3.4),
                 angle=90),
-        shock("Shock1", (51, -10), damage=(13, 18)), shock("Shock2", (51, -20), damage=(13, 18)),
-        kicker("ShaftKicker", (51, -31.4), force=34, kicks=1, spread=10, damage=(13, 18)),
-        # Spikes where the falls end: the figure's left of the trapdoor, the vehicles' right of it.
-        *[item("Spike", "Spike%d" % i, (31 + 1.7 * i, 0.6)) for i in range(1, 7)],
-        *[item("Spike", "Spike%d" % i, (57.5 + 1.7 * (i - 7), 0.6)) for i in range(7, 13)],
-        zone("SpikeZoneLeft", (37, 3), (12, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 7)],
+        # Across the whole shaft, so that nothing falls past them.
+        shock("Shock1", (51, foot * 0.3), damage=SHAFT_DAMAGE, scale=(2.6, 1)),
+        shock("Shock2", (51, foot * 0.65), damage=SHAFT_DAMAGE, scale=(2.6, 1)),
+        shaft_kicker,
+        # Spikes down both slopes: the figure's on the left, the vehicles' on the right.
+        *spikes_on_slope(1, 6, left_top, (47, 0), start=14, spacing=1.9),
+        *spikes_on_slope(7, 6, (55, 0), right_top, start=2, spacing=2.0),
+        zone("SpikeZoneLeft", (38, 6), (18, 10), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 7)],
              limit=1),
-        zone("SpikeZoneRight", (62, 3), (14, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(7, 13)],
+        zone("SpikeZoneRight", (62, 7), (14, 10), [call("Spike%d:Spike" % i, "StartSpike") for i in range(7, 13)],
              limit=1),
-        *bomb_row("ShaftBombs", 48.4, -31.4, 2, spacing=5.2, force=40, damage=(13, 18)),
-        *coins((18, 58), (28, 36), (62, 34), (51, -26), (36, 10)),
+        *bomb_row("ShaftBombs", 48.4, foot + 1.8, 2, spacing=5.2, force=25, damage=SHAFT_DAMAGE),
+        # Off the plateau, down the slope and in the shaft between the fields.
+        *coins((12.5, 59.5), (44, 3.2), (52, foot * 0.47), (52, foot * 0.82), (40, 5.5)),
         backdrop(camera, "#5B4B6E", "#50425F", 0, seed=8, clouds=0, stars=30),
     ]
     return level("Spike Pit", top, camera, (10, 46, 66, 66), "#4E3F5E", children,
