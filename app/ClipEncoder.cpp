@@ -18,8 +18,6 @@ extern "C" {
 
 namespace {
 
-constexpr int kSampleRate = ClipEncoder::kSampleRate;
-
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
