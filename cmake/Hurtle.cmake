@@ -25,5 +25,11 @@ function(hurtle_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE HURTLE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   hurtle_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # A case may take five minutes; the sanitizer build runs about ten times slower (the push-every-
+  # vehicle-on-a-level cases take close to five minutes there on two processors).
+  set(timeout 300)
+  if(HURTLE_SANITIZE)
+    set(timeout 900)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
 endfunction()
