@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "Scripts/Menu/CataloguePicture.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -75,9 +76,27 @@ bool TitleScreen::ShowIn(Scene& scene) {
   return true;
 }
 
-void TitleScreen::OnPlay() { object().SetActive(false); }
+TitleScreen* TitleScreen::Showing(Scene& scene) {
+  const SceneObject* cover = scene.root().Find(kPath);
+  return cover && cover->activeInHierarchy() ? cover->GetComponent<TitleScreen>() : nullptr;
+}
+
+bool TitleScreen::TakeHiddenTurn() {
+  const std::int64_t frame = time().frameCount();
+  if (firstFrame_ < 0 || frame <= firstFrame_ || frame == hiddenTurn_) return false;
+  hiddenTurn_ = frame;
+  return true;
+}
+
+void TitleScreen::OnPlay() {
+  // The catalogue's pictures beneath are drawn a frame at a time while the cover shows; what is
+  // left is drawn now, so the menu never shows an empty frame.
+  CataloguePicture::DrawWaiting(scene());
+  object().SetActive(false);
+}
 
 void TitleScreen::OnFrame() {
+  if (firstFrame_ < 0) firstFrame_ = time().frameCount();
   if (!sceneBuilt()) BuildScene();
   time_ += time().unscaledDeltaTime();
   Place(time_);

@@ -9,6 +9,7 @@
 /// rides the cart to the right over the levels' grass ground, under mountains and hills that slide
 /// by slower the farther they are, and clouds. It is made of interface pictures, each rasterized
 /// once when the cover is first shown; a frame only moves them.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -31,7 +32,13 @@ class TitleScreen : public hurtle::Component {
   /// Shows the cover of `scene`'s game; false when the scene has none.
   static bool ShowIn(hurtle::Scene& scene);
 
-  /// Bound to Play: takes the cover away.
+  /// The cover of `scene`'s game while it is on show, else nullptr.
+  static TitleScreen* Showing(hurtle::Scene& scene);
+  /// Asked by work for what the cover hides (the menu's pictures): true at most once a frame, and
+  /// not before a frame with the cover in it has been presented.
+  bool TakeHiddenTurn();
+
+  /// Bound to Play: takes the cover away (the menu beneath shows whole in the next frame).
   void OnPlay();
 
   void OnFrame() override;
@@ -57,4 +64,5 @@ class TitleScreen : public hurtle::Component {
   hurtle::UiRect* rider_ = nullptr;
   std::vector<hurtle::SceneObject*> wheels_;
   float time_ = 0;
+  std::int64_t firstFrame_ = -1, hiddenTurn_ = -1;
 };
