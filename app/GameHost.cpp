@@ -107,6 +107,7 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
   Services::Install(options.scriptedServices ? Services::Scripted() : Services::Desktop(*store_, !options.window));
   servicesInstalled_ = true;
   if (options.servicesInstalled) options.servicesInstalled();
+  SvgPicture::KeepRastersIn(options.pictureCache);
   if (options.window) {
     StartupTimer::Mark("stores and services");
     // SvgPicture::Load is safe from any thread and keeps what it read, so the scene built below

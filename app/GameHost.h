@@ -37,6 +37,8 @@ struct HostOptions {
   bool scriptedServices = false;
   /// Developer run: the cheat button and the developer tools are reachable.
   bool developer = false;
+  /// Where rasterized pictures are kept between runs (SvgPicture::KeepRastersIn); empty: nowhere.
+  std::string pictureCache;
   /// The scene file; empty means assets/scenes/Game.json.
   std::string scenePath;
   /// Called right after the outside services are installed and before the scene is built, so a
