@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace hurtle {
+class AudioBackend;
 class Scene;
 class SvgPicture;
 class Input;
@@ -96,6 +97,8 @@ class GameHost {
   std::unique_ptr<hurtle::Window> window_;
   std::unique_ptr<hurtle::RenderTarget> offscreen_;
   std::unique_ptr<hurtle::SdlEventPump> pump_;
+  /// The window game's sound device, opened on a thread while the window opens.
+  std::unique_ptr<hurtle::AudioBackend> soundDevice_;
   std::unique_ptr<hurtle::Scene> scene_;
   hurtle::Renderer* renderer_ = nullptr;
   hurtle::Input* input_ = nullptr;
