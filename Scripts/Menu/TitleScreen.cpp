@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <initializer_list>
 #include <string>
 
 #include "Scripts/Menu/CataloguePicture.h"
@@ -129,6 +131,22 @@ void TitleScreen::BuildScene() {
   }
   const float skyWidth = std::max(screen.x, screen.y * 1920 / 1080);
   const Vec2 skySize{skyWidth, skyWidth * 1080 / 1920};
+  // The pictures are read from the kept copies, or rasterized, side by side on threads of their
+  // own (this frame is the first the player sees); each PictureAt below takes its one when ready.
+  std::vector<std::future<void>> ready;
+  for (const auto& [name, size] : std::initializer_list<std::pair<const char*, Vec2>>{
+           {"title/sky", skySize},
+           {"title/mountains", {kTile, 520}},
+           {"title/hills", {kTile, 360}},
+           {"title/rider", {kRiderWidth, kRiderHeight}},
+           {"grounds/fill_soil", {kFillTile, kFillTile}},
+           {"title/cloud", {400, 170}},
+           {"grounds/edge_grass", {kEdgeWidth, kEdgeBelow + kEdgeAbove}},
+           {"vehicles/tyre_60", {kWheelSize, kWheelSize}}})
+    ready.push_back(std::async(std::launch::async, [name, size, scale] {
+      std::string error;  // said by PictureAt
+      if (auto picture = SvgPicture::Load(name, error)) picture->At(size.x * scale, size.y * scale);
+    }));
   AddPicture(s, *sky, "SkyPicture", PictureAt("title/sky", skySize.x, skySize.y, scale), skySize, Color::White(), {0.5f, 0});
 
   // Far to near: each row slides by slower the farther it is.
