@@ -271,6 +271,7 @@ int WindowRun(const Options& opt) {
       Log::Info("{}", StartupTimer::Report());
       if (opt.startupReport) {
         std::printf("%s\n", StartupTimer::Report().c_str());
+        std::fflush(stdout);  // now, not after the game is torn down: a reader times the start by it
         break;
       }
     }
