@@ -37,6 +37,7 @@ void CataloguePicture::Draw() {
   Image* image = GetComponent<Image>();
   GameManager* gm = GameManager::instance.get();
   if (!image || !gm || Undrawn::game) return;
+  drawn_ = true;  // also when there is nothing to draw: said once, and not tried every frame
   const Template* t = nullptr;
   if (catalogue == CatalogueKind::Levels && index >= 0 && index < static_cast<int>(gm->allLevelList.size()))
     t = gm->allLevelList[index].get();
@@ -50,7 +51,6 @@ void CataloguePicture::Draw() {
     return;
   }
   image->sprite = TemplatePicture::Of(*t, pixelWidth, pixelHeight, background);
-  drawn_ = true;
 }
 
 void CataloguePicture::Register(TypeRegistry& r) {

@@ -25,7 +25,7 @@ class CataloguePicture : public hurtle::Component {
   int pixelWidth = 480, pixelHeight = 270;
   hurtle::Color background = hurtle::Color::Bytes(84, 132, 196);
 
-  /// Whether the Image holds the picture.
+  /// Whether the picture is in the Image (or there is none to draw, which the log says).
   bool drawn() const { return drawn_; }
   /// Draws every picture of `scene` that is on show (under the cover, too) and not drawn yet.
   static void DrawWaiting(hurtle::Scene& scene);
