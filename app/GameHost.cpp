@@ -2,6 +2,7 @@
 
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/Preferences.h"
+#include "Scripts/Menu/TitleScreen.h"
 #include "app/Registration.h"
 #include "app/StartupTimer.h"
 #include "platform/anim/Tweens.h"
@@ -156,6 +157,8 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
     }
     preferencesListener_ = Preferences::OnChanged.Add([this] { FollowWindowPreference(); });
     StartupTimer::Mark("window");
+    // Not sooner: beside the window's opening it only slows that down.
+    if (options.titleScreen) titleReader_ = std::thread(TitleScreen::ReadFirstPictures);
     soundDevice_ = sound.get();
     StartupTimer::Mark("sound");
   }
@@ -202,6 +205,7 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
 
 GameHost::~GameHost() {
   if (pictureReader_.joinable()) pictureReader_.join();
+  if (titleReader_.joinable()) titleReader_.join();
   // The scene's components talk to the services and the store while they are destroyed.
   scene_.reset();
   Preferences::OnChanged.Remove(preferencesListener_);

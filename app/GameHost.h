@@ -38,6 +38,8 @@ struct HostOptions {
   bool scriptedServices = false;
   /// Developer run: the cheat button and the developer tools are reachable.
   bool developer = false;
+  /// The window game opens on the title screen: its pictures are read once the window is open.
+  bool titleScreen = false;
   /// Where rasterized pictures are kept between runs (SvgPicture::KeepRastersIn); empty: nowhere.
   std::string pictureCache;
   /// The scene file; empty means assets/scenes/Game.json.
@@ -106,6 +108,9 @@ class GameHost {
   /// thread opens the window and the sound device, so the scene finds most of them loaded.
   std::thread pictureReader_;
   std::vector<std::shared_ptr<const hurtle::SvgPicture>> picturesRead_;
+  /// The title screen's pictures, read on a thread from the moment the window is open while this
+  /// thread builds the scene, so the first frame finds them made.
+  std::thread titleReader_;
   bool servicesInstalled_ = false;
   bool windowClosed_ = false;
 };

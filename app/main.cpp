@@ -193,6 +193,7 @@ int WindowRun(const Options& opt) {
   ho.fullscreen = opt.fullscreen;
   if (opt.windowSize) std::tie(ho.width, ho.height) = *opt.windowSize;
   if (const std::string cache = CacheFolder(opt); !cache.empty()) ho.pictureCache = cache + "/pictures";
+  ho.titleScreen = !opt.level && !opt.vehicle && !opt.pose;  // as below
   FrameClock* clock = nullptr;
   ho.servicesInstalled = [&recorder, &clock, seed, developer = opt.developer] {
     // The desktop services again, with a clock that reads the machine's once a frame (see FrameClock).

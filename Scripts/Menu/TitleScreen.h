@@ -38,6 +38,14 @@ class TitleScreen : public hurtle::Component {
   /// not before a frame with the cover in it has been presented.
   bool TakeHiddenTurn();
 
+  /// Reads (or rasterizes) the cover's pictures for a canvas of `screen` reference pixels at
+  /// `scale` screen pixels each, side by side on threads of their own, and returns when all are
+  /// made; a cover built on such a canvas then finds them ready. Safe from any thread.
+  static void ReadPictures(hurtle::Vec2 screen, float scale);
+  /// ReadPictures for the cover shown at the start: it is built in the game's first frame, before
+  /// its canvas is first laid out, so on the canvas's reference size (1920 × 1080) at scale 1.
+  static void ReadFirstPictures();
+
   /// Bound to Play: takes the cover away (the menu beneath shows whole in the next frame).
   void OnPlay();
 
