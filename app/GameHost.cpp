@@ -2,6 +2,7 @@
 
 #include "Scripts/GameManager.h"
 #include "Scripts/Menu/Preferences.h"
+#include "Scripts/Menu/TitleScreen.h"
 #include "app/Registration.h"
 #include "app/StartupTimer.h"
 #include "platform/anim/Tweens.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Data.h"
+#include "platform/data/Resources.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
@@ -31,6 +33,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <fmt/format.h>
 #include <map>
 #include <sstream>
 
@@ -81,6 +85,16 @@ std::vector<std::string> ArtPictureNames() {
   return names;
 }
 
+// Every template the game manager loads on creation (the level catalogue and one folder per
+// vehicle, as GameManager reads them), into the resources' cache.
+void ReadCatalogues() {
+  Resources::LoadAll("Levels");
+  for (int n = 0;; ++n) {
+    const std::string folder = fmt::format("Subjects/{:02}", n);
+    if (Resources::LoadAll(folder).empty()) break;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options, std::string& error) {
@@ -107,6 +121,7 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
   Services::Install(options.scriptedServices ? Services::Scripted() : Services::Desktop(*store_, !options.window));
   servicesInstalled_ = true;
   if (options.servicesInstalled) options.servicesInstalled();
+  SvgPicture::KeepRastersIn(options.pictureCache);
   if (options.window) {
     StartupTimer::Mark("stores and services");
     // SvgPicture::Load is safe from any thread and keeps what it read, so the scene built below
@@ -118,6 +133,36 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
     });
   }
 
+  const std::string file = options.scenePath.empty() ? Paths::AssetsDir() + "/scenes/Game.json" : options.scenePath;
+  if (options.window) {
+    // While this thread opens the window, one more reads the scene and the catalogues' templates
+    // and another opens the sound device. Checking a template builds a scratch copy, and the table
+    // of objects belongs to one thread at a time: this one makes no object until the reader is done.
+    std::future<std::unique_ptr<AudioBackend>> sound =
+        std::async(std::launch::async, [] { return OpenAlAudioBackend::OpenDeviceOrSilent(); });
+    std::thread templateReader([file] {
+      std::string ignored;  // a template that does not load is reported when the scene asks for it
+      SceneTemplate(file, ignored);
+      ReadCatalogues();
+    });
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = Preferences::fullscreen();
+    window_ = Window::Open(wo, error);
+    templateReader.join();
+    if (!window_) {
+      error = kNoWindow + error;
+      return false;
+    }
+    preferencesListener_ = Preferences::OnChanged.Add([this] { FollowWindowPreference(); });
+    StartupTimer::Mark("window");
+    // Not sooner: beside the window's opening it only slows that down.
+    if (options.titleScreen) titleReader_ = std::thread(TitleScreen::ReadFirstPictures);
+    soundDevice_ = sound.get();
+    StartupTimer::Mark("sound");
+  }
+
   scene_ = std::make_unique<Scene>();
   Scene& scene = *scene_;
   PhysicsWorld::Of(scene);
@@ -125,18 +170,7 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
   input_ = input.get();
   scene.AddService(std::move(input));
 
-  if (options.window) {
-    WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
-    wo.fullscreen = Preferences::fullscreen();
-    window_ = Window::Open(wo, error);
-    if (!window_) {
-      error = kNoWindow + error;
-      return false;
-    }
-    preferencesListener_ = Preferences::OnChanged.Add([this] { FollowWindowPreference(); });
-    StartupTimer::Mark("window");
+  if (window_) {
     pump_ = std::make_unique<SdlEventPump>(*input_);
   } else if (options.offscreenWidth > 0 && options.offscreenHeight > 0) {
     offscreen_ = OffscreenTarget::Create(options.offscreenWidth, options.offscreenHeight, error);
@@ -153,13 +187,10 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
   }
   EventSystem::Install(scene);
   Tweens::Of(scene);
-  std::unique_ptr<AudioBackend> audio;
-  if (options.window) audio = OpenAlAudioBackend::OpenDeviceOrSilent();
-  else audio = std::make_unique<HeadlessAudioBackend>();
+  std::unique_ptr<AudioBackend> audio = std::move(soundDevice_);
+  if (!audio) audio = std::make_unique<HeadlessAudioBackend>();
   scene.AddService(std::make_unique<AudioService>(scene, std::move(audio)));
-  if (options.window) StartupTimer::Mark("sound");
 
-  std::string file = options.scenePath.empty() ? Paths::AssetsDir() + "/scenes/Game.json" : options.scenePath;
   auto sceneTemplate = SceneTemplate(file, error);
   if (!sceneTemplate) return false;
   if (options.window) StartupTimer::Mark("scene read");
@@ -174,6 +205,7 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
 
 GameHost::~GameHost() {
   if (pictureReader_.joinable()) pictureReader_.join();
+  if (titleReader_.joinable()) titleReader_.join();
   // The scene's components talk to the services and the store while they are destroyed.
   scene_.reset();
   Preferences::OnChanged.Remove(preferencesListener_);

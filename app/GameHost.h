@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace hurtle {
+class AudioBackend;
 class Scene;
 class SvgPicture;
 class Input;
@@ -37,6 +38,10 @@ struct HostOptions {
   bool scriptedServices = false;
   /// Developer run: the cheat button and the developer tools are reachable.
   bool developer = false;
+  /// The window game opens on the title screen: its pictures are read once the window is open.
+  bool titleScreen = false;
+  /// Where rasterized pictures are kept between runs (SvgPicture::KeepRastersIn); empty: nowhere.
+  std::string pictureCache;
   /// The scene file; empty means assets/scenes/Game.json.
   std::string scenePath;
   /// Called right after the outside services are installed and before the scene is built, so a
@@ -94,6 +99,8 @@ class GameHost {
   std::unique_ptr<hurtle::Window> window_;
   std::unique_ptr<hurtle::RenderTarget> offscreen_;
   std::unique_ptr<hurtle::SdlEventPump> pump_;
+  /// The window game's sound device, opened on a thread while the window opens.
+  std::unique_ptr<hurtle::AudioBackend> soundDevice_;
   std::unique_ptr<hurtle::Scene> scene_;
   hurtle::Renderer* renderer_ = nullptr;
   hurtle::Input* input_ = nullptr;
@@ -101,6 +108,9 @@ class GameHost {
   /// thread opens the window and the sound device, so the scene finds most of them loaded.
   std::thread pictureReader_;
   std::vector<std::shared_ptr<const hurtle::SvgPicture>> picturesRead_;
+  /// The title screen's pictures, read on a thread from the moment the window is open while this
+  /// thread builds the scene, so the first frame finds them made.
+  std::thread titleReader_;
   bool servicesInstalled_ = false;
   bool windowClosed_ = false;
 };

@@ -1,4 +1,5 @@
 // The hurtle program: the game in a window, one push headless, and the tool commands.
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <future>
 #include <string>
@@ -167,6 +169,17 @@ void WatchAgain(const std::string& file, GameHost& host) {
   }
 }
 
+// The folder for what the game can make again (rasterized pictures): under --data-dir when given,
+// else $XDG_CACHE_HOME/hurtle (when absolute) or ~/.cache/hurtle; empty when there is no home.
+std::string CacheFolder(const Options& opt) {
+  if (!opt.dataDir.empty()) return opt.dataDir + "/cache";
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/hurtle";
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return std::string(home) + "/.cache/hurtle";
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+    return std::string(pw->pw_dir) + "/.cache/hurtle";
+  return {};
+}
+
 // Ctrl-C or a polite kill ends the window game as closing the window does (so --record saves).
 void RequestQuit(int) { Services::Quit().Request(); }
 
@@ -179,6 +192,8 @@ int WindowRun(const Options& opt) {
   ho.developer = opt.developer;
   ho.fullscreen = opt.fullscreen;
   if (opt.windowSize) std::tie(ho.width, ho.height) = *opt.windowSize;
+  if (const std::string cache = CacheFolder(opt); !cache.empty()) ho.pictureCache = cache + "/pictures";
+  ho.titleScreen = !opt.level && !opt.vehicle && !opt.pose;  // as below
   FrameClock* clock = nullptr;
   ho.servicesInstalled = [&recorder, &clock, seed, developer = opt.developer] {
     // The desktop services again, with a clock that reads the machine's once a frame (see FrameClock).
@@ -257,6 +272,7 @@ int WindowRun(const Options& opt) {
       Log::Info("{}", StartupTimer::Report());
       if (opt.startupReport) {
         std::printf("%s\n", StartupTimer::Report().c_str());
+        std::fflush(stdout);  // now, not after the game is torn down: a reader times the start by it
         break;
       }
     }

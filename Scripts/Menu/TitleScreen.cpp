@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <initializer_list>
 #include <string>
 
+#include "Scripts/Menu/CataloguePicture.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -37,6 +40,12 @@ constexpr float kRiderX = -560;          // left of Play and of the tagline
 const Color kSoil = Color::Bytes(0x5B, 0x8A, 0x3C), kGrass = Color::Bytes(0x76, 0xB9, 0x47);
 const Color kSkyTop = Color::Bytes(0x8F, 0xCB, 0xEF);  // the top band of title/sky
 
+/// The sky's picture keeps its proportions: it covers the canvas's width from the ground up.
+Vec2 SkySize(Vec2 screen) {
+  const float width = std::max(screen.x, screen.y * 1920 / 1080);
+  return {width, width * 1080 / 1920};
+}
+
 /// The picture `name` (below assets/art) at `width` × `height` reference pixels for a canvas of
 /// `scale` screen pixels each; nullptr (the element shows its plain colour) when it is missing.
 std::shared_ptr<const Sprite> PictureAt(const char* name, float width, float height, float scale) {
@@ -68,6 +77,25 @@ UiRect* AddPicture(Scene& scene, SceneObject& parent, const char* name, std::sha
 
 }  // namespace
 
+void TitleScreen::ReadPictures(Vec2 screen, float scale) {
+  std::vector<std::future<void>> ready;
+  for (const auto& [name, size] : std::initializer_list<std::pair<const char*, Vec2>>{
+           {"title/sky", SkySize(screen)},
+           {"title/mountains", {kTile, 520}},
+           {"title/hills", {kTile, 360}},
+           {"title/rider", {kRiderWidth, kRiderHeight}},
+           {"grounds/fill_soil", {kFillTile, kFillTile}},
+           {"title/cloud", {400, 170}},
+           {"grounds/edge_grass", {kEdgeWidth, kEdgeBelow + kEdgeAbove}},
+           {"vehicles/tyre_60", {kWheelSize, kWheelSize}}})
+    ready.push_back(std::async(std::launch::async, [name, size, scale] {
+      std::string error;  // said when the cover asks for it
+      if (auto picture = SvgPicture::Load(name, error)) picture->At(size.x * scale, size.y * scale);
+    }));
+}
+
+void TitleScreen::ReadFirstPictures() { ReadPictures({1920, 1080}, 1); }
+
 bool TitleScreen::ShowIn(Scene& scene) {
   SceneObject* cover = scene.root().Find(kPath);
   if (!cover || !cover->GetComponent<TitleScreen>()) return false;
@@ -75,9 +103,27 @@ bool TitleScreen::ShowIn(Scene& scene) {
   return true;
 }
 
-void TitleScreen::OnPlay() { object().SetActive(false); }
+TitleScreen* TitleScreen::Showing(Scene& scene) {
+  const SceneObject* cover = scene.root().Find(kPath);
+  return cover && cover->activeInHierarchy() ? cover->GetComponent<TitleScreen>() : nullptr;
+}
+
+bool TitleScreen::TakeHiddenTurn() {
+  const std::int64_t frame = time().frameCount();
+  if (firstFrame_ < 0 || frame <= firstFrame_ || frame == hiddenTurn_) return false;
+  hiddenTurn_ = frame;
+  return true;
+}
+
+void TitleScreen::OnPlay() {
+  // The catalogue's pictures beneath are drawn a frame at a time while the cover shows; what is
+  // left is drawn now, so the menu never shows an empty frame.
+  CataloguePicture::DrawWaiting(scene());
+  object().SetActive(false);
+}
 
 void TitleScreen::OnFrame() {
+  if (firstFrame_ < 0) firstFrame_ = time().frameCount();
   if (!sceneBuilt()) BuildScene();
   time_ += time().unscaledDeltaTime();
   Place(time_);
@@ -102,14 +148,14 @@ void TitleScreen::BuildScene() {
   const float scale = canvas ? canvas->scaleFactor() : 1.f;
   const Vec2 screen = canvas ? canvas->size() : Vec2{1920, 1080};
   Scene& s = scene();
-  // The sky's picture keeps its proportions: it covers the canvas's width from the ground up, and
-  // the sky's own colour (its top band) goes on above it on a taller screen.
+  // The sky's own colour (its top band) goes on above its picture on a taller screen; the
+  // pictures are read (or rasterized) side by side, unless a thread has made them already.
   if (auto* image = sky->GetComponent<Image>()) {
     image->sprite = nullptr;
     image->color = kSkyTop;
   }
-  const float skyWidth = std::max(screen.x, screen.y * 1920 / 1080);
-  const Vec2 skySize{skyWidth, skyWidth * 1080 / 1920};
+  const Vec2 skySize = SkySize(screen);
+  ReadPictures(screen, scale);
   AddPicture(s, *sky, "SkyPicture", PictureAt("title/sky", skySize.x, skySize.y, scale), skySize, Color::White(), {0.5f, 0});
 
   // Far to near: each row slides by slower the farther it is.

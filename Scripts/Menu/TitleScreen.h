@@ -9,6 +9,7 @@
 /// rides the cart to the right over the levels' grass ground, under mountains and hills that slide
 /// by slower the farther they are, and clouds. It is made of interface pictures, each rasterized
 /// once when the cover is first shown; a frame only moves them.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -31,7 +32,21 @@ class TitleScreen : public hurtle::Component {
   /// Shows the cover of `scene`'s game; false when the scene has none.
   static bool ShowIn(hurtle::Scene& scene);
 
-  /// Bound to Play: takes the cover away.
+  /// The cover of `scene`'s game while it is on show, else nullptr.
+  static TitleScreen* Showing(hurtle::Scene& scene);
+  /// Asked by work for what the cover hides (the menu's pictures): true at most once a frame, and
+  /// not before a frame with the cover in it has been presented.
+  bool TakeHiddenTurn();
+
+  /// Reads (or rasterizes) the cover's pictures for a canvas of `screen` reference pixels at
+  /// `scale` screen pixels each, side by side on threads of their own, and returns when all are
+  /// made; a cover built on such a canvas then finds them ready. Safe from any thread.
+  static void ReadPictures(hurtle::Vec2 screen, float scale);
+  /// ReadPictures for the cover shown at the start: it is built in the game's first frame, before
+  /// its canvas is first laid out, so on the canvas's reference size (1920 × 1080) at scale 1.
+  static void ReadFirstPictures();
+
+  /// Bound to Play: takes the cover away (the menu beneath shows whole in the next frame).
   void OnPlay();
 
   void OnFrame() override;
@@ -57,4 +72,5 @@ class TitleScreen : public hurtle::Component {
   hurtle::UiRect* rider_ = nullptr;
   std::vector<hurtle::SceneObject*> wheels_;
   float time_ = 0;
+  std::int64_t firstFrame_ = -1, hiddenTurn_ = -1;
 };

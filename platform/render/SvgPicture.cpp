@@ -2,24 +2,126 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Sprite.h"
 
 namespace hurtle {
 
 namespace {
-std::atomic<std::uint64_t> rasterized{0};
+std::atomic<std::uint64_t> rasterized{0}, kept{0};
+
+std::mutex keptFolderMutex;
+std::string keptFolder;
+
+std::string KeptFolder() {
+  std::lock_guard lock(keptFolderMutex);
+  return keptFolder;
+}
+
+// A kept copy: the header below, the picture's SVG text, then the RGBA rows deflated (zlib).
+// The name of its file comes from a hash of the text and the size; the text inside decides.
+constexpr char kKeptMagic[8] = {'H', 'R', 'T', 'R', 'A', 'S', 'T', '1'};
+struct KeptHeader {
+  char magic[8];
+  std::uint32_t decoder;  // the SVG decoder's version, as rasterizing may change with it
+  std::uint32_t askedWidth, askedHeight;  // the size asked for
+  std::uint32_t width, height;            // the size the decoder gave
+  std::uint32_t svgBytes, deflatedBytes;
+  std::uint32_t pixelsCrc;  // of the RGBA bytes
+};
+
+std::uint32_t DecoderVersion() {
+  const SDL_version* v = IMG_Linked_Version();
+  return static_cast<std::uint32_t>(v->major) << 16 | static_cast<std::uint32_t>(v->minor) << 8 | v->patch;
+}
+
+std::string KeptFile(const std::string& folder, const std::string& svg, int width, int height) {
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : svg) h = (h ^ c) * 1099511628211ull;
+  return fmt::format("{}/{:016x}-{}x{}.raster", folder, h, width, height);
+}
+
+// The kept copy of `svg` asked at width × height, or empty when there is none that holds exactly
+// that; `gotWidth` × `gotHeight` is the size of its pixels.
+std::vector<std::uint8_t> ReadKept(const std::string& file, const std::string& svg, int width, int height,
+                                   int& gotWidth, int& gotHeight) {
+  std::ifstream in(file, std::ios::binary);
+  KeptHeader h{};
+  if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h)) return {};
+  if (std::memcmp(h.magic, kKeptMagic, sizeof kKeptMagic) != 0 || h.decoder != DecoderVersion() ||
+      h.askedWidth != static_cast<std::uint32_t>(width) || h.askedHeight != static_cast<std::uint32_t>(height) ||
+      h.width == 0 || h.height == 0 || h.width > 2u * SvgPicture::kMaxSide || h.height > 2u * SvgPicture::kMaxSide)
+    return {};
+  const std::size_t size = static_cast<std::size_t>(h.width) * h.height * 4;
+  if (h.svgBytes != svg.size() || h.deflatedBytes == 0 || h.deflatedBytes > compressBound(static_cast<uLong>(size)))
+    return {};
+  std::string text(svg.size(), '\0');
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size())) || text != svg) return {};
+  std::vector<std::uint8_t> deflated(h.deflatedBytes);
+  if (!in.read(reinterpret_cast<char*>(deflated.data()), static_cast<std::streamsize>(deflated.size())) ||
+      in.peek() != std::char_traits<char>::eof())
+    return {};
+  std::vector<std::uint8_t> pixels(size);
+  uLongf out = static_cast<uLongf>(size);
+  if (uncompress(pixels.data(), &out, deflated.data(), static_cast<uLong>(deflated.size())) != Z_OK || out != size ||
+      crc32(0, pixels.data(), static_cast<uInt>(size)) != h.pixelsCrc)
+    return {};
+  gotWidth = static_cast<int>(h.width);
+  gotHeight = static_cast<int>(h.height);
+  return pixels;
+}
+
+// Writes the copy under another name and renames it into place, so a reader never sees half a file.
+void WriteKept(const std::string& folder, const std::string& file, const std::string& svg, int askedWidth,
+               int askedHeight, int width, int height, const std::vector<std::uint8_t>& pixels) {
+  static std::atomic<unsigned> written{0};
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  uLongf bound = compressBound(static_cast<uLong>(pixels.size()));
+  std::vector<std::uint8_t> deflated(bound);
+  if (compress2(deflated.data(), &bound, pixels.data(), static_cast<uLong>(pixels.size()), 1) != Z_OK) return;
+  KeptHeader h{};
+  std::memcpy(h.magic, kKeptMagic, sizeof kKeptMagic);
+  h.decoder = DecoderVersion();
+  h.askedWidth = static_cast<std::uint32_t>(askedWidth);
+  h.askedHeight = static_cast<std::uint32_t>(askedHeight);
+  h.width = static_cast<std::uint32_t>(width);
+  h.height = static_cast<std::uint32_t>(height);
+  h.svgBytes = static_cast<std::uint32_t>(svg.size());
+  h.deflatedBytes = static_cast<std::uint32_t>(bound);
+  h.pixelsCrc = static_cast<std::uint32_t>(crc32(0, pixels.data(), static_cast<uInt>(pixels.size())));
+  const std::string part = fmt::format("{}.{}-{}.part", file, getpid(), written++);
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&h), sizeof h);
+    out.write(svg.data(), static_cast<std::streamsize>(svg.size()));
+    out.write(reinterpret_cast<const char*>(deflated.data()), static_cast<std::streamsize>(bound));
+    out.close();
+    if (out) {
+      std::filesystem::rename(part, file, ec);
+      if (!ec) return;
+    }
+  }
+  std::filesystem::remove(part, ec);
+  LogOnce("SvgPicture/keep", LogLevel::Warning,
+          fmt::format("pictures are not kept in {}: it cannot be written (each start rasterizes them)", folder));
+}
 
 // Reads a whole SDL surface into RGBA bytes, rows from the top.
 std::vector<std::uint8_t> RgbaOf(SDL_Surface* s) {
@@ -116,6 +218,13 @@ int SvgPicture::BucketOf(float px) {
 
 std::uint64_t SvgPicture::RasterizedCount() { return rasterized.load(); }
 
+void SvgPicture::KeepRastersIn(std::string folder) {
+  std::lock_guard lock(keptFolderMutex);
+  keptFolder = std::move(folder);
+}
+
+std::uint64_t SvgPicture::KeptCount() { return kept.load(); }
+
 std::shared_ptr<const SvgPicture> SvgPicture::FromText(std::string name, std::string svg, std::string& error) {
   if (svg.size() > kMaxFileBytes) {
     error = fmt::format("picture {}: larger than {} bytes", name, kMaxFileBytes);
@@ -181,12 +290,24 @@ std::shared_ptr<const SvgPicture> SvgPicture::Load(std::string_view name, std::s
 }
 
 std::shared_ptr<const Sprite> SvgPicture::Rasterize(int width, int height) const {
+  const std::string folder = KeptFolder();
+  const std::string file = folder.empty() ? std::string() : KeptFile(folder, svg_, width, height);
+  std::string sprite = fmt::format("{}@{}x{}", name_, width, height);
+  if (!file.empty()) {
+    int w = 0, h = 0;
+    if (std::vector<std::uint8_t> pixels = ReadKept(file, svg_, width, height, w, h); !pixels.empty()) {
+      ++kept;
+      return Sprite::FromPixels(std::move(sprite), w, h, std::move(pixels));
+    }
+  }
   SDL_Surface* s = RasterizeText(svg_, width, height);
   if (!s) return nullptr;
   ++rasterized;
-  auto sprite = Sprite::FromPixels(fmt::format("{}@{}x{}", name_, width, height), s->w, s->h, RgbaOf(s));
+  std::vector<std::uint8_t> pixels = RgbaOf(s);
+  if (!file.empty()) WriteKept(folder, file, svg_, width, height, s->w, s->h, pixels);
+  auto made = Sprite::FromPixels(std::move(sprite), s->w, s->h, std::move(pixels));
   SDL_FreeSurface(s);
-  return sprite;
+  return made;
 }
 
 std::shared_ptr<const Sprite> SvgPicture::At(float widthPx, float heightPx) const {

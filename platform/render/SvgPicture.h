@@ -2,7 +2,8 @@
 /// A vector picture: an SVG file under assets/art/, rasterized on demand at the size it is drawn at.
 /// Each size is rasterized once and kept (sizes are rounded up to a power of two, so a camera that
 /// zooms makes a handful of copies, not one per frame); each copy is a Sprite, whose textures the
-/// painters cache as for any other picture.
+/// painters cache as for any other picture. The window game also keeps the rasterized copies on
+/// disk (KeepRastersIn), so a later start reads them instead of rasterizing again.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,6 +42,14 @@ class SvgPicture {
 
   /// Pictures rasterized so far in this run, by every SvgPicture (to check nothing is re-made per frame).
   static std::uint64_t RasterizedCount();
+
+  /// Keeps every rasterized copy in `folder` (created when first written) and looks there before
+  /// rasterizing. A copy is found by the picture's own SVG text and the size, whatever its name, and
+  /// is used only when it holds exactly that text, that size and intact pixels: a missing, damaged
+  /// or unwritable folder costs the time of rasterizing, never a wrong picture. Empty: nothing kept.
+  static void KeepRastersIn(std::string folder);
+  /// Copies read from that folder so far in this run, instead of being rasterized.
+  static std::uint64_t KeptCount();
 
   /// The side a request is rounded to.
   static int BucketOf(float px);

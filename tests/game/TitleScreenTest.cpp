@@ -2,6 +2,9 @@
 // over it until Play, and the click on Play goes no further than the cover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "Scripts/Menu/CataloguePicture.h"
 #include "Scripts/Menu/TitleScreen.h"
 #include "platform/render/SvgPicture.h"
 #include "platform/ui/Image.h"
@@ -76,6 +79,33 @@ TEST_F(TitleScreenTest, PlayByClickOrKeyTakesTheCoverAwayAndNothingElse) {
   }
 }
 
+// The levels menu beneath the cover is on show to the game but hidden from the player: its
+// pictures are not drawn for the first frame (the start waits for nothing it does not show), then
+// one a frame, and whatever is left when Play takes the cover away is drawn before the menu shows.
+TEST_F(TitleScreenTest, TheMenuPicturesBeneathTheCoverWaitAndAreAllThereWhenPlayUncoversThem) {
+  const auto pictures = Find("Canvases/LevelsMenu").GetComponentsInChildren<CataloguePicture>();
+  ASSERT_GE(pictures.size(), 3u);
+  const auto drawnCount = [&] {
+    return std::count_if(pictures.begin(), pictures.end(), [](const CataloguePicture* p) { return p->drawn(); });
+  };
+  ASSERT_TRUE(TitleScreen::ShowIn(scene()));
+  Frame();
+  EXPECT_EQ(drawnCount(), 0) << "the first frame draws only what it shows";
+  Frame();
+  EXPECT_EQ(drawnCount(), 1);
+  Frame();
+  EXPECT_EQ(drawnCount(), 2);
+  Input& in = host->input();
+  in.InjectKey(Input::ScancodeFromName("Escape"), true);
+  Frame();
+  in.InjectKey(Input::ScancodeFromName("Escape"), false);
+  ASSERT_FALSE(Active("Canvases/Title"));
+  for (const CataloguePicture* p : pictures) {
+    EXPECT_TRUE(p->drawn()) << p->object().Path();
+    EXPECT_NE(p->GetComponent<Image>()->sprite, nullptr) << p->object().Path();
+  }
+}
+
 // The cover's scene is the game's own art, made once when the cover is first shown: later frames
 // only move it (the rows slide left and wrap, the wheels turn) and rasterize nothing.
 TEST_F(TitleScreenTest, TheSceneIsMadeOnceFromTheGamesPicturesAndThenOnlyMoves) {
@@ -101,6 +131,7 @@ TEST_F(TitleScreenTest, TheSceneIsMadeOnceFromTheGamesPicturesAndThenOnlyMoves) 
 
   const float grassX = grass->GetComponent<UiRect>()->anchoredPosition().x;
   const float wheelAngle = wheel->transform().localAngle();
+  CataloguePicture::DrawWaiting(scene());  // the menu's pictures beneath, otherwise drawn one a frame
   const auto made = SvgPicture::RasterizedCount();
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_EQ(SvgPicture::RasterizedCount(), made) << "steady frames make no picture";

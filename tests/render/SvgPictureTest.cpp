@@ -8,6 +8,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "OffscreenHarness.h"
 #include "platform/core/Paths.h"
@@ -118,6 +121,135 @@ TEST(SvgPicture, SizesRoundUpToBoundedPowersOfTwo) {
   auto tall = art->At(10, 100);  // 100 high needs 200 wide
   EXPECT_EQ(tall->width(), 256);
   EXPECT_EQ(art->At(1e6f, 1e6f)->width(), SvgPicture::kMaxSide);
+}
+
+// Rasterized copies kept on disk between runs: a later run reads them instead of rasterizing, and
+// uses a copy only when it was made from the very same text at the very same size and is whole.
+class KeptRasters : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("hurtle-kept-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    folder = dir / "pictures";
+    SvgPicture::KeepRastersIn(folder.string());
+  }
+  void TearDown() override {
+    SvgPicture::KeepRastersIn({});
+    std::filesystem::remove_all(dir);
+  }
+  // A picture as a new run reads it (FromText shares nothing with earlier pictures), at 64 × 32.
+  static std::shared_ptr<const Sprite> Fresh(const char* svg) {
+    std::string error;
+    auto p = SvgPicture::FromText("kept", svg, error);
+    EXPECT_TRUE(p) << error;
+    return p ? p->At(64, 32) : nullptr;
+  }
+  std::vector<std::filesystem::path> Files() const {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) files.push_back(e.path());
+    return files;
+  }
+  std::filesystem::path dir, folder;
+};
+
+std::string BytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+const char* kBlueHalves =
+    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 200 100'>"
+    "<rect x='0' y='0' width='100' height='100' fill='#0000FF'/></svg>";
+
+TEST_F(KeptRasters, ALaterRunReadsTheKeptCopyInsteadOfRasterizing) {
+  const auto made = Fresh(kHalves);
+  ASSERT_TRUE(made);
+  ASSERT_EQ(Files().size(), 1u);
+  const auto rasterized = SvgPicture::RasterizedCount();
+  const auto kept = SvgPicture::KeptCount();
+  const auto read = Fresh(kHalves);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(SvgPicture::RasterizedCount(), rasterized);
+  EXPECT_EQ(SvgPicture::KeptCount(), kept + 1);
+  EXPECT_EQ(read->width(), made->width());
+  EXPECT_EQ(read->height(), made->height());
+  EXPECT_EQ(read->pixels(), made->pixels());
+
+  // Another text, or the same at another size, is another copy.
+  const auto blue = Fresh(kBlueHalves);
+  EXPECT_EQ(SvgPicture::RasterizedCount(), rasterized + 1);
+  EXPECT_NE(blue->pixels(), made->pixels());
+  std::string error;
+  SvgPicture::FromText("kept", kHalves, error)->At(128, 64);
+  EXPECT_EQ(SvgPicture::RasterizedCount(), rasterized + 2);
+  EXPECT_EQ(Files().size(), 3u);
+}
+
+TEST_F(KeptRasters, ADamagedOrForeignCopyCostsOnlyTheRasterizing) {
+  namespace fs = std::filesystem;
+  // The copy of the blue picture, to be put where the red one's copy lies (as two texts whose
+  // names collide would).
+  SvgPicture::KeepRastersIn((dir / "other").string());
+  ASSERT_TRUE(Fresh(kBlueHalves));
+  const fs::path foreign = fs::directory_iterator(dir / "other")->path();
+  SvgPicture::KeepRastersIn(folder.string());
+
+  using Damage = void (*)(const fs::path& file, const fs::path& foreign);
+  const struct {
+    const char* what;
+    Damage damage;
+  } cases[] = {
+      {"cut short", [](const fs::path& f, const fs::path&) { fs::resize_file(f, fs::file_size(f) / 2); }},
+      {"empty", [](const fs::path& f, const fs::path&) { fs::resize_file(f, 0); }},
+      {"a byte of the pixels changed",
+       [](const fs::path& f, const fs::path&) {
+         std::string b = BytesOf(f);
+         b[b.size() - 6] = static_cast<char>(b[b.size() - 6] ^ 0x5A);
+         WriteBytes(f, b);
+       }},
+      {"trailing bytes", [](const fs::path& f, const fs::path&) { WriteBytes(f, BytesOf(f) + "xx"); }},
+      {"not a copy at all", [](const fs::path& f, const fs::path&) { WriteBytes(f, std::string(4000, 'q')); }},
+      {"another picture's copy", [](const fs::path& f, const fs::path& other) { fs::copy_file(other, f, fs::copy_options::overwrite_existing); }},
+      {"a folder in its place",
+       [](const fs::path& f, const fs::path&) {
+         fs::remove(f);
+         fs::create_directories(f / "x");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    const auto made = Fresh(kHalves);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(Files().size(), 1u);
+    c.damage(Files()[0], foreign);
+    const auto rasterized = SvgPicture::RasterizedCount();
+    const auto again = Fresh(kHalves);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(SvgPicture::RasterizedCount(), rasterized + 1) << "rasterized anew";
+    EXPECT_EQ(again->pixels(), made->pixels()) << "and the right picture";
+  }
+}
+
+TEST_F(KeptRasters, AFolderThatCannotBeMadeCostsOnlyTheRasterizing) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "plain") << "a file, not a folder";
+  SvgPicture::KeepRastersIn((dir / "plain" / "pictures").string());
+  const auto rasterized = SvgPicture::RasterizedCount();
+  const auto first = Fresh(kHalves);
+  const auto second = Fresh(kHalves);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(SvgPicture::RasterizedCount(), rasterized + 2);
+  EXPECT_EQ(first->pixels(), second->pixels());
+  const std::uint8_t* left = first->pixels().data() + 4 * (16 * 64 + 10);
+  EXPECT_EQ(left[0], 255);
+  EXPECT_EQ(left[2], 0) << "the red half, as drawn";
 }
 
 TEST(SvgPicture, RefusesNamesOutsideTheFolderAndFilesThatAreNotPictures) {
