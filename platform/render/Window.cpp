@@ -18,6 +18,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = "only SDL's \"" + driver + "\" video driver is available";
     return nullptr;
   }
+  // The game draws in two dimensions, in order, and never tests depth: a window without depth or
+  // stencil planes. Besides the memory, a software GL (Mesa's llvmpipe) then drops everything drawn
+  // earlier under an opaque triangle that covers one of its tiles, instead of shading it and
+  // painting over it. The visual is chosen when the window is made, so this comes first.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   std::unique_ptr<Window> w(new Window());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
