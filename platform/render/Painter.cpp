@@ -137,6 +137,7 @@ void Painter::DrawTexture(const TextureInfo& texture, float x, float y, float w,
 void Painter::Flush() {
   if (!indices_.empty()) {
     if (raster_) {
+      ++drawCalls_;
       raster_->DrawTriangles(vertices_.data(), indices_.data(), static_cast<int>(indices_.size()), texture_.pixels);
     } else {
       // Consecutive triangles of the same kind go together, so the drawing order stays as it was.
@@ -163,6 +164,7 @@ void Painter::Flush() {
 }
 
 void Painter::DrawRun(int first, int count, bool opaque) {
+  ++drawCalls_;
   const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   if (texture_.texture) SDL_SetTextureBlendMode(texture_.texture, mode);
   else SDL_SetRenderDrawBlendMode(renderer_, mode);

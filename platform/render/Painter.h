@@ -81,6 +81,9 @@ class Painter {
   /// Pictures made (rasterized or converted, and uploaded as a texture) since the painter started:
   /// a steady frame adds none.
   std::uint64_t texturesMade() const { return made_; }
+  /// Triangle lists handed to SDL or the rasterizer since the painter started; a window's GL
+  /// driver pays for each, and more for each change of picture between them.
+  std::uint64_t drawCalls() const { return drawCalls_; }
 
  private:
   struct Entry {
@@ -100,6 +103,7 @@ class Painter {
   std::vector<int> indices_;
   std::unordered_map<std::uint64_t, Entry> cache_;
   std::uint64_t made_ = 0;
+  std::uint64_t drawCalls_ = 0;
 };
 
 }  // namespace hurtle
