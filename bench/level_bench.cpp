@@ -7,7 +7,8 @@
 //   LevelFrame              one whole frame of the game (components, physics steps, animation,
 //                           drawing into a 1920 x 1080 off-screen picture); counts the heap
 //                           allocations made during the frames (allocs_per_frame) and the
-//                           pictures made and uploaded as textures (textures_per_frame); one
+//                           pictures made and uploaded as textures (textures_per_frame) and the
+//                           triangle lists drawn (draws_per_frame); one
 //                           iteration is kFrames frames, ms_per_frame gives one frame
 //   LevelsMenuFrame         the same frames with the levels menu open over the push
 // Every iteration starts a fresh game, launches, lets the push run 0.4 s untimed, then times
@@ -126,7 +127,7 @@ void Frame(benchmark::State& state, bool levelsMenu) {
   const int level = BusiestLevel();
   std::string error;
   long long allocations = 0, frames = 0;
-  std::uint64_t textures = 0;
+  std::uint64_t textures = 0, drawCalls = 0;
   double seconds = 0;
   for (auto _ : state) {
     auto host = StartPush(level, 1920, 1080, error);
@@ -138,6 +139,7 @@ void Frame(benchmark::State& state, bool levelsMenu) {
       for (int i = 0; i < 30; ++i) host->Frame(kFrame);  // opened, its animation over
     }
     const std::uint64_t madeBefore = host->renderer()->painter().texturesMade();
+    const std::uint64_t callsBefore = host->renderer()->painter().drawCalls();
     const long long before = counting_allocator::Allocations();
     const auto start = Clock::now();
     for (int i = 0; i < kFrames; ++i) host->Frame(kFrame);
@@ -146,12 +148,14 @@ void Frame(benchmark::State& state, bool levelsMenu) {
     seconds += elapsed;
     allocations += counting_allocator::Allocations() - before;
     textures += host->renderer()->painter().texturesMade() - madeBefore;
+    drawCalls += host->renderer()->painter().drawCalls() - callsBefore;
     frames += kFrames;
   }
   state.counters["level"] = level;
   state.counters["ms_per_frame"] = frames ? seconds * 1e3 / static_cast<double>(frames) : 0;
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
   state.counters["textures_per_frame"] = frames ? static_cast<double>(textures) / static_cast<double>(frames) : 0;
+  state.counters["draws_per_frame"] = frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0;
 }
 
 BENCHMARK_CAPTURE(Steps, layer, true)->Name("LevelPhysics/Layer")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -17,6 +17,27 @@ static_assert(sizeof(SDL_Vertex) == sizeof(RasterVertex) && offsetof(SDL_Vertex,
 
 namespace {
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(math::Clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// Whether no pixel of the surface lets anything behind it show through.
+bool AllOpaque(SDL_Surface* s) {
+  if (SDL_HasColorKey(s) || SDL_HasSurfaceRLE(s)) return false;
+  const SDL_PixelFormat* f = s->format;
+  if (!f->Amask) return f->BytesPerPixel >= 2 && !f->palette;  // no alpha at all
+  if (f->BytesPerPixel != 4) return false;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
 }  // namespace
 
 Painter::Painter(RenderTarget& target) : target_(target), renderer_(target.sdl()) {
@@ -116,15 +137,41 @@ void Painter::DrawTexture(const TextureInfo& texture, float x, float y, float w,
 void Painter::Flush() {
   if (!indices_.empty()) {
     if (raster_) {
+      ++drawCalls_;
       raster_->DrawTriangles(vertices_.data(), indices_.data(), static_cast<int>(indices_.size()), texture_.pixels);
-    } else if (SDL_RenderGeometry(renderer_, texture_.texture, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
-                                  static_cast<int>(vertices_.size()), indices_.data(),
-                                  static_cast<int>(indices_.size())) != 0) {
-      LogOnce("render-geometry", LogLevel::Error, fmt::format("drawing triangles failed: {}", SDL_GetError()));
+    } else {
+      // Consecutive triangles of the same kind go together, so the drawing order stays as it was.
+      const int n = static_cast<int>(indices_.size());
+      const bool pictureOpaque = !texture_.texture || texture_.opaque;
+      auto opaque = [&](int t) {
+        return pictureOpaque && vertices_[indices_[t]].a == 255 && vertices_[indices_[t + 1]].a == 255 &&
+               vertices_[indices_[t + 2]].a == 255;
+      };
+      int first = 0;
+      bool runOpaque = opaque(0);
+      for (int t = 3; t < n; t += 3) {
+        const bool o = opaque(t);
+        if (o == runOpaque) continue;
+        DrawRun(first, t - first, runOpaque);
+        first = t;
+        runOpaque = o;
+      }
+      DrawRun(first, n - first, runOpaque);
     }
   }
   vertices_.clear();
   indices_.clear();
+}
+
+void Painter::DrawRun(int first, int count, bool opaque) {
+  ++drawCalls_;
+  const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (texture_.texture) SDL_SetTextureBlendMode(texture_.texture, mode);
+  else SDL_SetRenderDrawBlendMode(renderer_, mode);
+  if (SDL_RenderGeometry(renderer_, texture_.texture, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
+                         static_cast<int>(vertices_.size()), indices_.data() + first, count) != 0)
+    LogOnce("render-geometry", LogLevel::Error, fmt::format("drawing triangles failed: {}", SDL_GetError()));
+  if (!texture_.texture && opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 TextureInfo Painter::TextureOf(const Sprite& sprite) {
@@ -183,6 +230,7 @@ TextureInfo Painter::Cached(std::uint64_t key, const std::function<SDL_Surface*(
   TextureInfo info;
   info.width = surface->w;
   info.height = surface->h;
+  info.opaque = AllOpaque(surface);
   if (raster_) {
     info.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   } else {

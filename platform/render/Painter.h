@@ -1,8 +1,10 @@
 #pragma once
 /// Draws triangles into a render target and keeps the textures it made between frames. Points are
 /// in pixels with y down; the world and interface code map into that space. Consecutive triangles
-/// with the same texture form one batch. A window's batches go to SDL_RenderGeometry; an off-screen
-/// picture's go to our own Rasterizer, which writes the picture's memory directly.
+/// with the same texture form one batch. A window's batches go to SDL_RenderGeometry, each run of
+/// opaque triangles in it (opaque colours, a picture with no transparent pixel) without blending,
+/// which gives the same pixels for less work; an off-screen picture's go to our own Rasterizer,
+/// which writes the picture's memory directly.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +30,7 @@ struct TextureInfo {
   SDL_Texture* texture = nullptr;
   SDL_Surface* pixels = nullptr;
   int width = 0, height = 0;
+  bool opaque = false;  ///< every pixel fully opaque
   explicit operator bool() const { return texture || pixels; }
   bool operator==(const TextureInfo& o) const { return texture == o.texture && pixels == o.pixels; }
 };
@@ -78,6 +81,9 @@ class Painter {
   /// Pictures made (rasterized or converted, and uploaded as a texture) since the painter started:
   /// a steady frame adds none.
   std::uint64_t texturesMade() const { return made_; }
+  /// Triangle lists handed to SDL or the rasterizer since the painter started; a window's GL
+  /// driver pays for each, and more for each change of picture between them.
+  std::uint64_t drawCalls() const { return drawCalls_; }
 
  private:
   struct Entry {
@@ -86,6 +92,7 @@ class Painter {
     int keepFrames = 120;
   };
   static void Release(TextureInfo& info);
+  void DrawRun(int first, int count, bool opaque);
   RenderTarget& target_;
   SDL_Renderer* renderer_;
   std::unique_ptr<Rasterizer> raster_;
@@ -96,6 +103,7 @@ class Painter {
   std::vector<int> indices_;
   std::unordered_map<std::uint64_t, Entry> cache_;
   std::uint64_t made_ = 0;
+  std::uint64_t drawCalls_ = 0;
 };
 
 }  // namespace hurtle

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlEventPump.h"
+#include "platform/render/Painter.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/EventSystem.h"
@@ -68,6 +70,62 @@ TEST(WindowTest, DrawsTheTestSceneIntoARealWindow) {
   EXPECT_TRUE(window->fullscreen());
   window->ToggleFullscreen();
   EXPECT_FALSE(window->fullscreen());
+}
+
+// Opaque triangles are drawn without blending, in runs cut out of the batch they were added to: the
+// picture must be what blending every triangle in order gives.
+TEST(WindowTest, OpaqueAndTranslucentTrianglesKeepTheirOrder) {
+  WindowOptions options;
+  options.width = 200;
+  options.height = 100;
+  options.vsync = false;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open(options, error);
+  ASSERT_TRUE(window) << error;
+  Painter painter(*window);
+  auto surface = [](std::uint8_t alpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 0, 255));
+    static_cast<std::uint32_t*>(s->pixels)[15] = SDL_MapRGBA(s->format, 200, 100, 0, alpha);
+    return s;
+  };
+  const TextureInfo solid = painter.Cached(1, [&] { return surface(255); });
+  const TextureInfo holed = painter.Cached(2, [&] { return surface(0); });
+  EXPECT_TRUE(solid.opaque);
+  EXPECT_FALSE(holed.opaque);
+
+  painter.BeginFrame();
+  painter.Clear(Color::Bytes(0, 0, 255));
+  // One batch: opaque green, half-clear red over its right part, opaque white over the middle.
+  painter.FillRect(0, 0, 100, 50, Color::Bytes(0, 255, 0));
+  painter.FillRect(50, 0, 50, 50, Color::Bytes(255, 0, 0, 128));
+  painter.FillRect(40, 20, 20, 10, Color::White());
+  // The same picture drawn opaque, then tinted half clear, then opaque again.
+  painter.DrawTexture(solid, 100, 0, 50, 50);
+  painter.DrawTexture(solid, 125, 0, 25, 50, Color{1, 1, 1, 0.5f});
+  painter.DrawTexture(holed, 100, 50, 50, 50);
+  painter.EndFrame();
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(window->ReadPixels(rgba, w, h));
+  ASSERT_EQ(w, 200);
+  auto at = [&](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    return std::array<int, 3>{rgba[i], rgba[i + 1], rgba[i + 2]};
+  };
+  auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(got[c] - want[c]) > 1) return false;
+    return true;
+  };
+  EXPECT_EQ(at(10, 10), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_TRUE(near(at(90, 10), {128, 127, 0})) << at(90, 10)[0] << "," << at(90, 10)[1];
+  EXPECT_EQ(at(50, 25), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(at(10, 75), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(at(110, 10), (std::array<int, 3>{200, 100, 0}));
+  EXPECT_TRUE(near(at(140, 10), {200, 100, 0}));  // a half-clear copy over the same colour
+  EXPECT_EQ(at(110, 60), (std::array<int, 3>{200, 100, 0}));
+  EXPECT_GT(at(149, 99)[2], 100) << "the clear corner of the picture shows what lies under it";
 }
 
 // SDL reports a touch twice (as a finger and as a synthetic mouse press) and can report the mouse
