@@ -104,6 +104,8 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options, std::stri
 }
 
 bool GameHost::Start(const HostOptions& options, std::string& error) {
+  // First: the services below start threads, and this sets the environment they read.
+  if (options.window) Window::PrepareSoftwareGl();
   options_ = options;
   static bool registered = false;
   if (!registered) {

@@ -10,22 +10,20 @@
 
 namespace hurtle {
 
-namespace {
-
 // Without a graphics card the window is drawn by Mesa's llvmpipe, which by default splits every
 // frame over one thread per processor. For frames like ours most of that is threads waking and
 // waiting: two threads draw a 1280 x 720 frame in well under a frame's time for about two thirds
 // of the processor time. Bigger screens get a thread per million pixels, and a value the player set
 // stays. Graphics cards' drivers ignore the variable.
-void SoftwareGlThreads() {
+void Window::PrepareSoftwareGl() {
   if (std::getenv("LP_NUM_THREADS")) return;
+  // The video stays up from here to the end of the run (Open finds it started).
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
   SDL_DisplayMode mode{};
   const long pixels = SDL_GetDesktopDisplayMode(0, &mode) == 0 ? static_cast<long>(mode.w) * mode.h : 0;
   const long threads = std::clamp(pixels / 1'000'000L, 2L, static_cast<long>(std::max(2, SDL_GetCPUCount())));
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
-
-}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -45,7 +43,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   // painting over it. The visual is chosen when the window is made, so this comes first.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  SoftwareGlThreads();
   std::unique_ptr<Window> w(new Window());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

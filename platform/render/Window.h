@@ -23,6 +23,10 @@ class Window : public RenderTarget {
   /// Null (with `error` set) when there is no display or the window cannot be made.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
   ~Window() override;
+  /// Picks the software GL's threads when there is no graphics card (see Window.cpp). It sets an
+  /// environment variable, so it runs before the game starts any thread of its own; the window
+  /// opens the same without it, with the driver's default.
+  static void PrepareSoftwareGl();
 
   SDL_Renderer* sdl() const override { return renderer_; }
   /// Drawing pixels, read from the renderer each call (resizes and DPI changes show at once).
