@@ -621,13 +621,13 @@ def level_drop():
     """A cliff with ledges, two bombs held on a lipped ledge, a falling block, a row of floor bombs
     under a bomb rain, a spike that rises when something rolls over it and a bow on the end wall.
     The second level: a low cliff, and bombs that throw and sting more than they break."""
-    top = 10
+    top = 8
     camera = (-18, -6, 44, 30)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, x0=-20, bottom=-12),
         ground("Floor", rect(6, -12, 40, 0), GROUND_DARK),
         ground("RightWall", rect(40, -12, 44, 30), STONE),
-        box("Ledge1", [14, 9], [5, 0.6], STONE, angle=-12),
+        box("Ledge1", [14, 7], [5, 0.6], STONE, angle=-12),
         *lipped_ledge("Ledge2", [22, 4], 6, 10),
         item("FallingBlock", "FallingBlock", (17.5, 1.5)),
         *[bomb(name, pos, **DROP_BOMB) for name, pos in (("Bomb1", (21, 4.7)), ("Bomb2", (23.2, 5.1)))],
@@ -638,26 +638,28 @@ def level_drop():
         item("Spike", "Spike", (38.2, 0.2)),
         zone("SpikeZone", (37, 1.5), (6, 3), [call("Spike:Spike", "StartSpike")], limit=1),
         shooter("ArrowShooter", (39.4, 2.5), angle=180),
-        *coins((12, 9.5), (31, 1.3)),
+        *coins((12, 7.5), (29.5, 1.3)),
         backdrop(camera, "#EDB58A", "#D9986A", 0, seed=2, sun_at=(34, 24), sun_colour="#FFE08A"),
     ]
-    return level("Drop", top, camera, (8, 12.5, 36, 20), "#F2C79B", children)
+    return level("Drop", top, camera, (8, 10.5, 36, 18), "#F2C79B", children)
 
 
 def level_ramps():
     """An icy ramp throws the figure over a gap; a kicker waits below, pistons at the landing. The
     coins on the ramp lie just above it, where the figure slides."""
-    top = 14
+    top = 12
     ramp = [[6, -20], [6, top], [10, top - 1], [38, 2], [44, 3.2], [46, 4.2], [46, -20]]
     landing = [[62, -20], [62, 3], [70, 2], [96, -2], [96, -20]]
     camera = (-18, -10, 100, 34)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, colour=ICE_DARK),
-        ground("Ramp", ramp, RAMP, friction=0.15),
+        # Icy, yet rough enough that a figure tumbling down it does not strike the ice at speed.
+        ground("Ramp", ramp, RAMP, friction=0.3),
         ground("Pit", rect(46, -20, 62, -4), RAMP_DARK),
         ground("Landing", landing, RAMP_DARK, friction=0.4),
         ground("EndWall", rect(96, -20, 100, 24), STONE),
-        kicker("PitKicker", (50.5, -3.4), force=12, kicks=1, spread=25),
+        # Where the falls into the pit come down.
+        kicker("PitKicker", (58, -3.4), force=14, kicks=1, spread=25),
         # The pushers stand one after the other on the landing, raised by one zone: the first where
         # a short landing ends, the second where the landing flattens out.
         *piston("Pusher1", (73, 0.3), (0, 3), seconds=0.6, cycled=False, state="stopped"),
@@ -667,7 +669,7 @@ def level_ramps():
         zone("PitZone", (54, -1), (14, 4), [call("PitSpike:Spike", "StartSpike")], limit=1),
         # At the foot of the landing's wall, where what falls short of the landing slides down.
         item("Spike", "PitSpike", (60.8, -3.4)),
-        *coins((24, 8.7), (34, 4.47), (66, 3.7), (75, 2.4)),
+        *coins((24, 7.7), (34, 4.19), (66, 3.7), (75, 2.4)),
         backdrop(camera, "#D5EAF5", "#E9F5FA", 0, seed=3, sun_at=(80, 28), clouds=6),
     ]
     return level("Ramps", top, camera, (10, top + 4, 90, top + 12), "#B8E2F2", children,
@@ -677,8 +679,8 @@ def level_ramps():
 def level_pinball():
     """The figure falls through a field of bumpers into a funnel with a kicker and spikes. The funnel
     is shallow and the bumpers throw softly, so a fall ends well below the speed of the later levels."""
-    top = 30
-    bs = -4  # the bumpers' height below the original field, which hung under a higher plateau
+    top = 35
+    bs = -2  # the field and its guides stand this much lower than the heights listed here
     funnel = [[6, -10], [6, 12], [22, 4], [30, 4], [44, 12], [44, -10]]
     # Where the falls go: the first bumper stands on the arc off the plateau and splits the falls
     # to either side; the others fill the band they come down through, between the guides.
@@ -704,7 +706,7 @@ def level_pinball():
                  towers=((30, 3, 16), (38, 2.4, 22), (-10, 3, 14)), tower_colour="#454C92", window="#FFD86B"),
     ]
     # The teleport area lies above the first bumper.
-    return level("Pinball", top, camera, (10, 29.5, 36, top + 4), "#2B2F5A", children)
+    return level("Pinball", top, camera, (10, 31.5, 36, top + 4), "#2B2F5A", children)
 
 
 def level_minefield():
