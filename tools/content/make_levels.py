@@ -576,25 +576,26 @@ def level_stairs():
     bumper, a lift in the floor, a shock field and a door that its key opens, all within the throw of
     the figure on its own at any charge. A new player starts here, so the throws are soft: the kicker
     throws low along the run, under the bumper, onto the lift with the shock field over it."""
-    steps = [[-20, -14], [-20, 4], [4, 4], [4, 3], [6, 3], [6, 2], [8, 2], [8, 1], [10, 1], [10, 0], [20, 0],
-             [20, -14]]
-    camera = (-18, -12, 34, 36)  # what the camera may show; the backdrop fills it
+    steps = [[-20, -14], [-20, 4], [4, 4], [4, 3], [6, 3], [6, 2], [8, 2], [8, 1], [10, 1], [10, 0], [22, 0],
+             [22, -14]]
+    camera = (-18, -12, 36, 36)  # what the camera may show; the backdrop fills it
     children = [
         ground("Stairs", steps, GROUND),
         # The lift fills a gap in the run: flush with it at the bottom of its travel.
-        ground("Run", rect(25, -14, 30, 0), GROUND_DARK),
-        ground("LiftShaft", rect(20, -14, 25, -3), STONE_DARK, cap=False),
-        ground("Wall", rect(30, -14, 32, 12), STONE),
-        *coins((11, 2.2), (18.5, 1.4), (22, 2.6)),
+        ground("Run", rect(27, -14, 32, 0), GROUND_DARK),
+        ground("LiftShaft", rect(22, -14, 27, -3), STONE_DARK, cap=False),
+        ground("Wall", rect(32, -14, 34, 12), STONE),
+        *coins((11, 2.2), (18.5, 1.4), (24, 2.6)),
         # Throws flat along the run and hurts less than a strong hit.
         kicker("KickerTrap", (12, 0.55), force=12, kicks=1, tilt=70, spread=10, damage=(2, 5)),
         # Above the run: a high throw strikes it, a low one passes under it.
         pinball("PinBall", (16.5, 3.6), hits=2, force=7),
         # Over the lift, so that what reaches the lift rides up through it; it stings, it does not break.
-        shock("DamageZone", (22.5, 1.6), damage=(3, 7), scale=(1, 2)),
-        *lift("Lift", (22.5, -0.25), (0, 2), speed=60, scale=(1.6, 1)),
-        item("KeyDoor", "KeyDoor", (28.2, 0)),
-        backdrop(camera, "#C4E4C8", "#A6D29F", -2, seed=1, sun_at=(25, 16)),
+        shock("DamageZone", (24.5, 1.6), damage=(3, 7), scale=(1, 2)),
+        # Slower than the rest rule's stop speed, so that a figure lying on it ends its push.
+        *lift("Lift", (24.5, -0.25), (0, 2), speed=35, scale=(1.6, 1)),
+        item("KeyDoor", "KeyDoor", (30.2, 0)),
+        backdrop(camera, "#C4E4C8", "#A6D29F", -2, seed=1, sun_at=(27, 16)),
     ]
     return level("Stairs", 4, camera, (-4, 6, 24, 14), "#9FD3F0", children,
                  restart=[call("KeyDoor/Door:MovingBlockRb", "InstantlyBack")])
@@ -613,7 +614,7 @@ def lipped_ledge(name, centre, length, angle, colour=STONE):
     return out
 
 
-# The Drop's bombs: a gentle blast below a fracture.
+# The Drop's bombs on the ledge: a gentle blast below a fracture.
 DROP_BOMB = {"force": 12, "damage": (7, 11)}
 
 
@@ -621,27 +622,28 @@ def level_drop():
     """A cliff with ledges, two bombs held on a lipped ledge, a falling block, a row of floor bombs
     under a bomb rain, a spike that rises when something rolls over it and a bow on the end wall.
     The second level: a low cliff, and bombs that throw and sting more than they break."""
-    top = 8
+    top = 10
     camera = (-18, -6, 44, 30)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, x0=-20, bottom=-12),
         ground("Floor", rect(6, -12, 40, 0), GROUND_DARK),
         ground("RightWall", rect(40, -12, 44, 30), STONE),
-        box("Ledge1", [14, 7], [5, 0.6], STONE, angle=-12),
+        box("Ledge1", [14, 9], [5, 0.6], STONE, angle=-12),
         *lipped_ledge("Ledge2", [22, 4], 6, 10),
         item("FallingBlock", "FallingBlock", (17.5, 1.5)),
         *[bomb(name, pos, **DROP_BOMB) for name, pos in (("Bomb1", (21, 4.7)), ("Bomb2", (23.2, 5.1)))],
-        *bomb_row("FloorBomb", 27, 0.6, 2, **DROP_BOMB),
+        # At full strength: weaker blasts could leave a cart's rider wedged by them, shaking without end.
+        *bomb_row("FloorBomb", 27, 0.6, 2),
         rain("BombRain", (28, 16), 16, amount=5),
         box("Block1", [33.5, 1.5], [1.6, 3], WOOD, dynamic=True, mass=12),
         # What reaches the end wall rolls back onto the spike, which rises once something is near.
         item("Spike", "Spike", (38.2, 0.2)),
         zone("SpikeZone", (37, 1.5), (6, 3), [call("Spike:Spike", "StartSpike")], limit=1),
         shooter("ArrowShooter", (39.4, 2.5), angle=180),
-        *coins((12, 7.5), (29.5, 1.3)),
+        *coins((12, 9.5), (29.5, 1.3)),
         backdrop(camera, "#EDB58A", "#D9986A", 0, seed=2, sun_at=(34, 24), sun_colour="#FFE08A"),
     ]
-    return level("Drop", top, camera, (8, 10.5, 36, 18), "#F2C79B", children)
+    return level("Drop", top, camera, (8, 12.5, 36, 20), "#F2C79B", children)
 
 
 def level_ramps():
