@@ -93,14 +93,12 @@ TEST_F(PushRunnerTest, APushComesToRestEvenWithALimbJammedInPlace) {
   // Each of these, without the rest rule's still window (a body within 0.25 units and 15 degrees for
   // a whole second is still), shakes above the stop speed until the push is cut off.
   const Case cases[] = {
-      // On the Stairs the slingshot's figure lies on the floor, its pelvis on the rope to the pouch
-      // and both knees bent some 30 degrees past their hinge limit: pelvis and legs buzz at about
-      // 0.6-0.75 units/s and 15-55 degrees/s while creeping 0.05 units a second.
-      {0, 4, 0.80347884f, 16411532622310527428ull},
-      // On the Drop the cart's rider has the front elbow wound more than a full turn past its limit
-      // with the holder rope still on the hand: the forearm shakes on the spot at about 0.8-1.7
-      // units/s and 30-230 degrees/s, moving less than 0.05 units and 11 degrees in a second.
-      {1, 1, 0.53156066f, 1296477595336784172ull},
+      // On the Stairs the slingshot's figure ends on the run short of the lift, a limb shaking on
+      // the spot above the stop speed.
+      {0, 4, 0.81648415f, 11044791669736674407ull},
+      // On the Drop the cart's rider ends on the floor between the floor bombs and the wooden block,
+      // the same way.
+      {1, 1, 0.61727005f, 13321994899019552644ull},
   };
   const PushRunner runner;
   for (const Case& c : cases) {

@@ -574,23 +574,28 @@ def plateau(x1, top, x0=-20, bottom=None, colour=GROUND, name="Plateau"):
 def level_stairs():
     """The first level: four steps down to a short run that ends at a wall. On the run a kicker, a
     bumper, a lift in the floor, a shock field and a door that its key opens, all within the throw of
-    the figure on its own at any charge."""
-    steps = [[-20, -14], [-20, 4], [4, 4], [4, 3], [6, 3], [6, 2], [8, 2], [8, 1], [10, 1], [10, 0], [27, 0],
-             [27, -14]]
-    camera = (-18, -12, 41, 36)  # what the camera may show; the backdrop fills it
+    the figure on its own at any charge. A new player starts here, so the throws are soft: the kicker
+    throws low along the run, under the bumper, onto the lift with the shock field over it."""
+    steps = [[-20, -14], [-20, 4], [4, 4], [4, 3], [6, 3], [6, 2], [8, 2], [8, 1], [10, 1], [10, 0], [22, 0],
+             [22, -14]]
+    camera = (-18, -12, 36, 36)  # what the camera may show; the backdrop fills it
     children = [
         ground("Stairs", steps, GROUND),
         # The lift fills a gap in the run: flush with it at the bottom of its travel.
-        ground("Run", rect(32, -14, 37, 0), GROUND_DARK),
-        ground("LiftShaft", rect(27, -14, 32, -3), STONE_DARK, cap=False),
-        ground("Wall", rect(37, -14, 39, 12), STONE),
-        *coins((11, 2.2), (18.5, 1.4), (29, 2.6)),
-        kicker("KickerTrap", (14, 0.55), force=17, kicks=1, tilt=35, spread=10),
-        pinball("PinBall", (21, 1.6), hits=2, force=10),
-        shock("DamageZone", (33, 1.6), scale=(1, 2)),
-        *lift("Lift", (29.5, -0.25), (0, 2), speed=60, scale=(1.6, 1)),
-        item("KeyDoor", "KeyDoor", (35.2, 0)),
-        backdrop(camera, "#C4E4C8", "#A6D29F", -2, seed=1, sun_at=(32, 16)),
+        ground("Run", rect(27, -14, 32, 0), GROUND_DARK),
+        ground("LiftShaft", rect(22, -14, 27, -3), STONE_DARK, cap=False),
+        ground("Wall", rect(32, -14, 34, 12), STONE),
+        *coins((11, 2.2), (18.5, 1.4), (24, 2.6)),
+        # Throws flat along the run and hurts less than a strong hit.
+        kicker("KickerTrap", (12, 0.55), force=12, kicks=1, tilt=70, spread=10, damage=(2, 5)),
+        # Above the run: a high throw strikes it, a low one passes under it.
+        pinball("PinBall", (16.5, 3.6), hits=2, force=7),
+        # Over the lift, so that what reaches the lift rides up through it; it stings, it does not break.
+        shock("DamageZone", (24.5, 1.6), damage=(3, 7), scale=(1, 2)),
+        # Slower than the rest rule's stop speed, so that a figure lying on it ends its push.
+        *lift("Lift", (24.5, -0.25), (0, 2), speed=35, scale=(1.6, 1)),
+        item("KeyDoor", "KeyDoor", (30.2, 0)),
+        backdrop(camera, "#C4E4C8", "#A6D29F", -2, seed=1, sun_at=(27, 16)),
     ]
     return level("Stairs", 4, camera, (-4, 6, 24, 14), "#9FD3F0", children,
                  restart=[call("KeyDoor/Door:MovingBlockRb", "InstantlyBack")])
@@ -609,10 +614,15 @@ def lipped_ledge(name, centre, length, angle, colour=STONE):
     return out
 
 
+# The Drop's bombs on the ledge: a gentle blast below a fracture.
+DROP_BOMB = {"force": 12, "damage": (7, 11)}
+
+
 def level_drop():
     """A cliff with ledges, two bombs held on a lipped ledge, a falling block, a row of floor bombs
-    under a bomb rain, a spike that rises when something rolls over it and a bow on the end wall."""
-    top = 18
+    under a bomb rain, a spike that rises when something rolls over it and a bow on the end wall.
+    The second level: a low cliff, and bombs that throw and sting more than they break."""
+    top = 10
     camera = (-18, -6, 44, 30)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, x0=-20, bottom=-12),
@@ -620,99 +630,108 @@ def level_drop():
         ground("RightWall", rect(40, -12, 44, 30), STONE),
         box("Ledge1", [14, 9], [5, 0.6], STONE, angle=-12),
         *lipped_ledge("Ledge2", [22, 4], 6, 10),
-        item("FallingBlock", "FallingBlock", (16, 1.5)),
-        bomb("Bomb1", (21, 4.7)), bomb("Bomb2", (23.2, 5.1)),
-        *bomb_row("FloorBomb", 27, 0.6, 3),
-        rain("BombRain", (28, 16), 16, amount=8),
+        item("FallingBlock", "FallingBlock", (17.5, 1.5)),
+        *[bomb(name, pos, **DROP_BOMB) for name, pos in (("Bomb1", (21, 4.7)), ("Bomb2", (23.2, 5.1)))],
+        # At full strength: weaker blasts could leave a cart's rider wedged by them, shaking without end.
+        *bomb_row("FloorBomb", 27, 0.6, 2),
+        rain("BombRain", (28, 16), 16, amount=5),
         box("Block1", [33.5, 1.5], [1.6, 3], WOOD, dynamic=True, mass=12),
         # What reaches the end wall rolls back onto the spike, which rises once something is near.
         item("Spike", "Spike", (38.2, 0.2)),
         zone("SpikeZone", (37, 1.5), (6, 3), [call("Spike:Spike", "StartSpike")], limit=1),
         shooter("ArrowShooter", (39.4, 2.5), angle=180),
-        *coins((12, 14), (31, 1.3)),
+        *coins((12, 9.5), (29.5, 1.3)),
         backdrop(camera, "#EDB58A", "#D9986A", 0, seed=2, sun_at=(34, 24), sun_colour="#FFE08A"),
     ]
-    return level("Drop", top, camera, (8, 12, 36, 26), "#F2C79B", children)
+    return level("Drop", top, camera, (8, 12.5, 36, 20), "#F2C79B", children)
 
 
 def level_ramps():
-    """An icy ramp throws the figure over a gap; a kicker waits below, pistons at the landing."""
-    top = 18
+    """An icy ramp throws the figure over a gap; a kicker waits below, pistons at the landing. The
+    coins on the ramp lie just above it, where the figure slides."""
+    top = 12
     ramp = [[6, -20], [6, top], [10, top - 1], [38, 2], [44, 3.2], [46, 4.2], [46, -20]]
     landing = [[62, -20], [62, 3], [70, 2], [96, -2], [96, -20]]
     camera = (-18, -10, 100, 34)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, colour=ICE_DARK),
-        ground("Ramp", ramp, RAMP, friction=0.15),
+        # Icy, yet rough enough that a figure tumbling down it does not strike the ice at speed.
+        ground("Ramp", ramp, RAMP, friction=0.3),
         ground("Pit", rect(46, -20, 62, -4), RAMP_DARK),
         ground("Landing", landing, RAMP_DARK, friction=0.4),
         ground("EndWall", rect(96, -20, 100, 24), STONE),
-        kicker("PitKicker", (50.5, -3.4), force=16, kicks=1, spread=25),
+        # Where the falls into the pit come down.
+        kicker("PitKicker", (58, -3.4), force=14, kicks=1, spread=25),
         # The pushers stand one after the other on the landing, raised by one zone: the first where
         # a short landing ends, the second where the landing flattens out.
         *piston("Pusher1", (73, 0.3), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        *piston("Pusher2", (77.5, -0.4), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        *piston("Pusher2", (76, -0.15), (0, 3), seconds=0.6, cycled=False, state="stopped"),
         zone("PusherZone", (77, 2), (12, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
                                             call("Pusher2:MovingBlockRb", "StartMovingForward")], limit=1),
         zone("PitZone", (54, -1), (14, 4), [call("PitSpike:Spike", "StartSpike")], limit=1),
         # At the foot of the landing's wall, where what falls short of the landing slides down.
         item("Spike", "PitSpike", (60.8, -3.4)),
-        *coins((24, 10.7), (34, 5.4), (66, 3.7), (75, 2.4)),
+        *coins((24, 7.7), (34, 4.19), (66, 3.7), (75, 2.4)),
         backdrop(camera, "#D5EAF5", "#E9F5FA", 0, seed=3, sun_at=(80, 28), clouds=6),
     ]
-    return level("Ramps", top, camera, (10, 22, 90, 30), "#B8E2F2", children,
+    return level("Ramps", top, camera, (10, top + 4, 90, top + 12), "#B8E2F2", children,
                  restart=[call("Pusher%d:MovingBlockRb" % i, "InstantlyBack") for i in (1, 2)])
 
 
 def level_pinball():
-    """The figure falls through a field of bumpers into a funnel with a kicker and spikes."""
-    top = 40
-    funnel = [[6, -10], [6, 6], [22, -2], [30, -2], [44, 6], [44, -10]]
+    """The figure falls through a field of bumpers into a funnel with a kicker and spikes. The funnel
+    is shallow and the bumpers throw softly, so a fall ends well below the speed of the later levels."""
+    top = 35
+    bs = -2  # the field and its guides stand this much lower than the heights listed here
+    funnel = [[6, -10], [6, 12], [22, 4], [30, 4], [44, 12], [44, -10]]
     # Where the falls go: the first bumper stands on the arc off the plateau and splits the falls
     # to either side; the others fill the band they come down through, between the guides.
     bumpers = [(14, 24), (21, 26), (30, 26), (34, 21.5), (17.5, 18), (24.5, 18), (31.5, 18),
                (20, 12.5), (25.5, 11.5), (30.5, 12.5), (22.5, 31.5)]
+    bumpers = [(x, y + bs) for x, y in bumpers]
     camera = (-18, -6, 48, 52)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, bottom=-10, colour=ROCK),
         ground("Funnel", funnel, ROCK),
         ground("RightWall", rect(44, -10, 48, 44), ROCK_DARK),
         # Slanted plates on both walls turn what drops down a wall back into the field.
-        box("GuideLeft", (9.5, 27), (8, 0.8), ROCK, angle=-35),
-        box("GuideRight", (40, 30), (9, 0.8), ROCK, angle=35),
-        *[pinball("PinBall%d" % (i + 1), p, hits=2, force=16, scale=(1.6, 1.6)) for i, p in enumerate(bumpers)],
-        kicker("FunnelKicker", (26, -1.4), force=20, kicks=3, spread=30),
-        item("Spike", "Spike1", (23, -1.4)), item("Spike", "Spike2", (29, -1.4)),
-        zone("SpikeZone", (26, 0), (8, 3), [call("Spike1:Spike", "StartSpike"), call("Spike2:Spike", "StartSpike")],
+        box("GuideLeft", (9.5, 27 + bs), (8, 0.8), ROCK, angle=-35),
+        box("GuideRight", (40, 30 + bs), (9, 0.8), ROCK, angle=35),
+        *[pinball("PinBall%d" % (i + 1), p, hits=2, force=10, scale=(1.6, 1.6)) for i, p in enumerate(bumpers)],
+        kicker("FunnelKicker", (26, 4.6), force=14, kicks=3, spread=30),
+        item("Spike", "Spike1", (23, 4.6)), item("Spike", "Spike2", (29, 4.6)),
+        zone("SpikeZone", (26, 6), (8, 3), [call("Spike1:Spike", "StartSpike"), call("Spike2:Spike", "StartSpike")],
              limit=1),
         # Where every push leaves the plateau, on the field and where the falls come to rest.
-        *coins((17.5, 24), (12.5, 42), (23.5, 0.8), (9, 43)),
+        *coins((17.5, 24 + bs), (12.5, top + 2), (23.5, 6.8), (9, top + 3)),
         backdrop(camera, "#3D4380", "#323769", 2, seed=4, clouds=0, stars=40,
                  towers=((30, 3, 16), (38, 2.4, 22), (-10, 3, 14)), tower_colour="#454C92", window="#FFD86B"),
     ]
     # The teleport area lies above the first bumper.
-    return level("Pinball", top, camera, (10, 35, 40, 44), "#2B2F5A", children)
+    return level("Pinball", top, camera, (10, 31.5, 36, top + 4), "#2B2F5A", children)
 
 
 def level_minefield():
-    """Three terraces, each a row of bombs that set each other off; a bomb rain over the floor."""
-    top = 30
-    terraces = [[6, -12], [6, 18], [34, 18], [34, 6], [58, 6], [58, -4], [90, -4], [90, -12]]
+    """Three terraces, each a row of bombs that set each other off; a bomb rain over the floor. The
+    coins of the lower terraces lie where the blasts throw the figure."""
+    top = 26
+    t1, t2 = 16, 5
+    terraces = [[6, -12], [6, t1], [34, t1], [34, t2], [58, t2], [58, -4], [90, -4], [90, -12]]
     camera = (-18, -8, 94, 40)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, bottom=-12, colour=SAND),
         ground("Terraces", terraces, SAND_DARK),
         ground("EndWall", rect(90, -12, 94, 40), STONE),
-        *bomb_row("Upper", 20, 18.6, 8, spacing=1.6, force=46, damage=(12, 16)),
-        *bomb_row("Middle", 37, 6.6, 8, spacing=1.6, force=46, damage=(12, 16)),
-        *bomb_row("Lower", 61, -3.4, 10, spacing=1.6, force=46, damage=(12, 16)),
+        *bomb_row("Upper", 22, t1 + 0.6, 5, spacing=1.6, force=26, damage=(7, 11)),
+        *bomb_row("Middle", 38, t2 + 0.6, 5, spacing=1.6, force=26, damage=(7, 11)),
+        *bomb_row("Lower", 62, -3.4, 6, spacing=1.6, force=26, damage=(7, 11)),
         rain("BombRain", (72, 20), 30, frequency=0.5, amount=14),
-        box("Crate1", (54, 7.2), (1.2, 1.2), WOOD, dynamic=True, mass=6),
+        box("Crate1", (54, t2 + 1.2), (1.2, 1.2), WOOD, dynamic=True, mass=6),
         box("Crate2", (80, -2.8), (1.4, 1.4), WOOD, dynamic=True, mass=8),
-        *coins((20, 24), (44, 12), (70, 4), (84, 10)),
+        *coins((20, t1 + 6), (44, t2 + 4), (68, -1.5), (86, -2)),
         backdrop(camera, "#B8C48A", "#9DAA6C", -4, seed=5, sun_at=(70, 34), sun_colour="#FFF0B8"),
     ]
-    return level("Minefield", top, camera, (10, 24, 88, 36), "#C9D6A3", children)
+    return level("Minefield", top, camera, (10, 22, 88, 36), "#C9D6A3", children)
 
 
 def level_gauntlet():
@@ -799,7 +818,7 @@ def level_spike_pit():
     """A deep pit whose floor falls away steeply on both sides, lined with spikes, to a trapdoor;
     any of its keys (on the slope, where the slope meets the trapdoor and on the trapdoor) opens it
     to a shaft with shock fields across it and a kicker and bombs at its foot."""
-    top = 62
+    top = 46
     camera = (-18, -38, 74, 82)  # what the camera may show; the backdrop fills it
     # The figure lands left of the trapdoor, the vehicles by the right wall: both slopes are
     # slippery, so that what lands on them slides over the spikes to the trapdoor.
@@ -835,10 +854,10 @@ def level_spike_pit():
              limit=1),
         *bomb_row("ShaftBombs", 48.4, foot + 1.8, 2, spacing=5.2, force=25, damage=SHAFT_DAMAGE),
         # Off the plateau, down the slope and in the shaft between the fields.
-        *coins((12.5, 59.5), (44, 3.2), (52, foot * 0.47), (52, foot * 0.82), (40, 5.5)),
+        *coins((12.5, top - 2.5), (44, 3.2), (52, foot * 0.47), (52, foot * 0.82), (40, 5.5)),
         backdrop(camera, "#5B4B6E", "#50425F", 0, seed=8, clouds=0, stars=30),
     ]
-    return level("Spike Pit", top, camera, (10, 46, 66, 66), "#4E3F5E", children,
+    return level("Spike Pit", top, camera, (10, 35, 66, 48), "#4E3F5E", children,
                  restart=[call("Trapdoor:MovingBlockRb", "InstantlyBack")])
 
 
