@@ -150,11 +150,14 @@ def call(target, op, arg=None):
     return c
 
 
-def zone(name, pos, size, on_enter, pause=1.0, limit=0):
-    """An action zone (trigger) that calls `on_enter` when a body part enters it."""
+def zone(name, pos, size, on_enter, pause=1.0, limit=0, tags=None):
+    """An action zone (trigger) that calls `on_enter` when a body part enters it (or, with `tags`,
+    anything tagged so)."""
     fields = {"OnZoneEnter": on_enter, "_pauseBeforeCanNextAction": pause}
     if limit:
         fields["_maxActionsAmount"] = limit
+    if tags:
+        fields["ContactTags"] = list(tags)
     z = item("ActionZone", name, pos, override={"ActionZone": fields})
     if size != (2, 2):
         z["override"]["BoxCollider"] = {"size": list(size)}
@@ -264,6 +267,22 @@ def kicker_shaft(prefix, x0, y_top, stages, force=120, colour=STONE_DARK, pad_co
 def key(name, pos, door):
     """A key that starts `door` (a MovingBlockRb reference) moving when the figure takes it."""
     return item("Key", name, pos, override={"Key": {"OnKeyTaken": [call(door, "StartMovingForward")]}})
+
+
+# What takes a key hanging in the air: the figure or the vehicle that carries it up.
+SKY_KEY_TAGS = ("Ragdoll", "Device", "DeviceFlying")
+
+
+def sky_keys(prefix, door, spots, size=(5, 5)):
+    """Keys hanging in the air over the start, each in a zone of `size` that takes it: what flies up
+    off the plateau (the figure or its vehicle) opens `door` (a MovingBlockRb reference); a figure
+    pushed off on its own stays far below them."""
+    out = []
+    for i, pos in enumerate(spots, start=1):
+        out.append(key("%s%d" % (prefix, i), pos, door))
+        out.append(zone("%sZone%d" % (prefix, i), pos, size, [call(door, "StartMovingForward")], limit=1,
+                        tags=SKY_KEY_TAGS))
+    return out
 
 
 def lift(name, pos, travel, speed=100, scale=None):
@@ -927,35 +946,43 @@ def level_tower():
 
 
 def level_abyss():
-    """The deepest drop: bumpers and bows on the way down, a funnel into a tall shaft where kickers
-    throw the figure again and again against the walls on its way from ledge to ledge, and a last
-    kicker among bombs at the bottom. The level bought last but one pays the most."""
+    """The deepest drop: a funnel down to a tall shaft where kickers throw the figure again and again
+    against the walls on its way from ledge to ledge, with a last kicker among bombs at the bottom.
+    The shaft is shut by a lid that the keys high over the start open: what flies up off the
+    plateau and takes one falls through the shaft; a figure that only drops lands on the lid among
+    bumpers under a bomb rain. The level bought last but one pays the most."""
     top = 105
     shaft_x, shaft_top, stages, spacing = 44, 50, 8, 7.5
     shaft = kicker_shaft("Shaft", shaft_x, shaft_top, stages, force=300, spacing=spacing, colour=ROCK_DARK,
                          pad_colour=ROCK, kicks=4)
     floor = shaft_top - spacing * stages - 4
-    camera = (-18, floor - 2, 104, 124)  # what the camera may show; the backdrop fills it
+    camera = (-18, floor - 2, 104, 150)  # what the camera may show; the backdrop fills it
+    lid = "Lid:MovingBlockRb"
     children = [
         plateau(6, top, bottom=floor - 6, colour=ROCK_DARK),
         ground("FunnelLeft", [[6, floor - 6], [6, 80], [44, shaft_top], [42, shaft_top - 2], [42, floor - 6]], ROCK,
                friction=0.3),
+        # Slippery: what lands on the far side slides down to the shaft.
         ground("FunnelRight", [[58, floor - 6], [58, shaft_top - 2], [56, shaft_top], [104, 88], [104, floor - 6]],
-               ROCK, friction=0.3),
+               ROCK, friction=0.08),
         ground("ShaftFloor", rect(42, floor - 6, 58, floor), ROCK_DARK),
         ground("LavaGlow", rect(44, floor - 0.4, 56, floor), LAVA),
         *shaft,
+        # The lid across the shaft's mouth slides away into the left side of the funnel.
+        *piston("Lid", (50, shaft_top - 0.5), (-13, 0), seconds=0.4, cycled=False, state="stopped",
+                scale=(0.8, 5.0), angle=90),
+        *sky_keys("SkyKey", lid, [(-3, top + 20), (8, top + 16), (8, top + 26), (20, top + 30)], size=(8, 8)),
         *[pinball("PinBall%d" % i, p, hits=2, force=24) for i, p in
-          enumerate([(26, 94), (47, 53.5), (70, 76), (53, 53.5)], start=1)],
+          enumerate([(26, 94), (46.5, 52.2), (72, 64.6), (53.5, 52.2)], start=1)],
         shooter("Bow1", (99, 96), angle=200, interval=(0.5, 0.9), speed=14),
         rain("Rain", (50, 70), 12, frequency=0.4, amount=10),
         floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=240, tilt=-20, kicks=6),
         *bomb_row("FloorBombs", 45.5, floor + 0.6, 3, spacing=4, force=30, damage=(9, 12)),
-        *coins((10, 104), (38, 56.5), (50, 44), (50, 14), (58, 58.5), amount=100),
+        *coins((10, 104), (38, 56.5), (50, 44), (50, 14), (8, top + 23.5), amount=100),
         backdrop(camera, "#5A3450", "#4A2A42", 50, seed=12, clouds=0, stars=50,
-                 sun_at=(80, 112), sun_colour="#FF9A6B"),
+                 sun_at=(80, 136), sun_colour="#FF9A6B"),
     ]
-    return level("Abyss", top, camera, (44, 56, 56, 90), "#3A2340", children)
+    return level("Abyss", top, camera, (66, 100, 90, 120), "#3A2340", children, restart=[call(lid, "InstantlyBack")])
 
 
 LEVELS = [
