@@ -264,6 +264,16 @@ def kicker_shaft(prefix, x0, y_top, stages, force=120, colour=STONE_DARK, pad_co
     return objs
 
 
+def sky_kicker(name, pos, force, kicks=2, heading=10, reach=6.0):
+    """A kicker hung upside down in the air: what rises into its plate (a figure or the vehicle
+    carrying it) is thrown `heading` degrees below the horizontal to the right, with everything
+    within `reach` of it."""
+    k = kicker(name, pos, force=force, kicks=kicks, angle=180, tilt=90 - heading, spread=8, damage=(9, 12.5))
+    k["override"]["Kicker"]["_findRadius"] = reach
+    k["override"]["ActionZone"] = {"ContactTags": list(SKY_KEY_TAGS)}
+    return k
+
+
 def key(name, pos, door):
     """A key that starts `door` (a MovingBlockRb reference) moving when the figure takes it."""
     return item("Key", name, pos, override={"Key": {"OnKeyTaken": [call(door, "StartMovingForward")]}})
@@ -751,15 +761,18 @@ def level_gauntlet():
         shooter("Bow2", (30, 32), angle=-60, interval=(0.8, 1.4), speed=9),
         shooter("Bow3", (40, 21.5), angle=-60, interval=(0.8, 1.4), speed=9),
         shooter("Bow4", (99, 4), angle=180, interval=(0.9, 1.5), speed=10),
-        shock("Shock1", (22, 31.4), damage=(13, 17), angle=-45),
-        shock("Shock2", (36, 17.3), damage=(13, 17), angle=-45),
-        shock("Shock3", (49, 6.6), damage=(13, 17), angle=-10),
+        shock("Shock1", (22, 31.4), damage=(10, 13), angle=-45),
+        shock("Shock2", (36, 17.3), damage=(10, 13), angle=-45),
+        shock("Shock3", (49, 6.6), damage=(10, 13), angle=-10),
         item("Spike", "Spike1", (58, 0.6)), item("Spike", "Spike2", (60, 0.6)), item("Spike", "Spike3", (62, 0.6)),
         zone("SpikeZone", (60, 2), (8, 4), [call("Spike%d:Spike" % i, "StartSpike") for i in (1, 2, 3)], limit=1),
-        floor_kicker("EndKicker", (70, 0.6), 8, force=220, tilt=80, kicks=4),
+        floor_kicker("EndKicker", (70, 0.6), 8, force=130, tilt=80, kicks=1),
         # Against the end wall a second kicking floor throws the figure back over the bombs.
-        floor_kicker("WallKicker", (93, 0.6), 10, force=220, tilt=-80, kicks=4),
-        *bomb_row("EndBombs", 74, 0.6, 6, spacing=1.5, force=60, damage=(13, 17)),
+        floor_kicker("WallKicker", (93, 0.6), 10, force=130, tilt=-80, kicks=1),
+        # Under the sky over the start, out of reach of a figure pushed off on its own: what flies
+        # up is thrown against the roof's end.
+        sky_kicker("SkyKicker", (-4.5, top + 11), force=120),
+        *bomb_row("EndBombs", 74, 0.6, 6, spacing=1.5, force=60, damage=(9, 12.5)),
         *coins((18, 44), (28, 30), (40, 16), (66, 8), (84, 14)),
         backdrop(camera, "#D8A39A", "#C58A80", 0, seed=6, sun_at=(86, 50), sun_colour="#FFD6A0",
                  towers=((84, 3, 18), (92, 4, 26), (-8, 3, 20))),
