@@ -784,7 +784,7 @@ def level_platforms():
     """A deep canyon crossed by narrow lifts and crumbling bridges; at the bottom mines, spikes, shocks, a
     crusher and a kicking floor in four stretches that throws the figure from wall to wall."""
     top = 80
-    camera = (-18, -6, 100, 90)  # what the camera may show; the backdrop fills it
+    camera = (-18, -6, 100, 126)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, bottom=-10, colour=ROCK),
         ground("Bottom", rect(6, -10, 70, 0), ROCK),
@@ -804,7 +804,12 @@ def level_platforms():
         # The floor kicks in four stretches, the near two towards the far side and the far two back
         # towards the cliff: what one throws lands on another, from wall to wall.
         *[floor_kicker("FloorKicker%d" % (i + 1), (17 + 14 * i, 0.6), 14, force=280, tilt=80 if i < 2 else -80,
-                       kicks=3) for i in range(4)],
+                       kicks=1) for i in range(4)],
+        # High over the start, out of reach of a figure pushed off on its own: what flies up is
+        # thrown down into the canyon.
+        sky_kicker("SkyKicker1", (-4, top + 14), force=160, heading=50),
+        sky_kicker("SkyKicker2", (5, top + 22), force=160, heading=50),
+        sky_kicker("SkyKicker3", (12, top + 15), force=160, heading=50),
         *coins((20, 68), (36, 58), (52, 40), (30, 24), (84, 6)),
         backdrop(camera, "#7FC2B9", "#6AB0A6", 4, seed=7, sun_at=(84, 80), clouds=6),
     ]
