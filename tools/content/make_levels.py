@@ -915,16 +915,21 @@ def level_storm():
         ground("Floor", rect(6, -10, 90, 0), STONE_DARK),
         ground("EndWall", rect(90, -10, 94, 104), STONE_DARK),
         box("Ledge1", (18, 60), (8, 0.8), STONE, angle=-10),
-        box("Ledge2", (40, 34), (10, 0.8), STONE, angle=12),
+        *lipped_ledge("Ledge2", [40, 34], 10, 12),
         # The rains and the chain wait beyond the foot of the cliff: a bomb that goes off under a
         # falling figure would stop it before it lands.
         rain("RainHigh", (76, 70), 24, frequency=0.4, amount=18),
         rain("RainLow", (74, 30), 28, frequency=0.3, amount=24),
-        floor_kicker("FootKicker", (58, 0.6), 18, force=230, tilt=85, kicks=2),
-        *bomb_row("Chain", 68, 0.6, 14, spacing=1.5, force=52, damage=(9, 12.5)),
-        *bomb_row("Stack", 24, 2.0, 6, spacing=1.5, force=44, damage=(9, 12.5)),
-        box("Shelf", (27.75, 1.2), (9, 0.4), STONE),
-        *coins((55, 2.6), (60, 2.4), (70, 2.2), (78, 2.2)),
+        floor_kicker("FootKicker", (72, 0.6), 14, force=230, tilt=85, kicks=2),
+        *bomb_row("Chain", 80, 0.6, 6, spacing=1.5, force=52, damage=(9, 12.5)),
+        # Under the clouds over the start, out of reach of a figure pushed off on its own: what
+        # flies up is thrown down onto the far end.
+        sky_kicker("SkyKicker1", (-4, top + 10), force=110, heading=0),
+        sky_kicker("SkyKicker2", (17, top + 11), force=240, heading=60),
+        # Bombs held on the lower ledge, where a figure that drops off the plateau on its own lands.
+        *[bomb("Stack%d" % (i + 1), (round(36.6 + 1.6 * i, 2), round(34.9 + 1.6 * i * math.tan(math.radians(12)), 2)),
+               force=44, damage=(9, 12.5)) for i in range(4)],
+        *coins((-4, top + 7), (43.5, 36.8), (76, 2.6), (86, 2.4)),
         backdrop(camera, "#6F7B88", "#5F6A76", 2, seed=10, cloud_colour="#4B535ECC", clouds=8),
     ]
     return level("Storm", top, camera, (24, 50, 86, 80), "#7F8C99", children)
