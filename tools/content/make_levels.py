@@ -264,11 +264,13 @@ def kicker_shaft(prefix, x0, y_top, stages, force=120, colour=STONE_DARK, pad_co
     return objs
 
 
-def sky_kicker(name, pos, force, kicks=2, heading=10, reach=6.0):
+def sky_kicker(name, pos, force, kicks=2, heading=10, reach=6.0, scale=None):
     """A kicker hung upside down in the air: what rises into its plate (a figure or the vehicle
     carrying it) is thrown `heading` degrees below the horizontal to the right, with everything
     within `reach` of it."""
     k = kicker(name, pos, force=force, kicks=kicks, angle=180, tilt=90 - heading, spread=8, damage=(9, 12.5))
+    if scale:
+        k["scale"] = list(scale)
     k["override"]["Kicker"]["_findRadius"] = reach
     k["override"]["ActionZone"] = {"ContactTags": list(SKY_KEY_TAGS)}
     return k
@@ -789,7 +791,7 @@ def level_platforms():
         plateau(6, top, bottom=-10, colour=ROCK),
         ground("Bottom", rect(6, -10, 70, 0), ROCK),
         ground("FarSide", [[70, -10], [70, 50], [74, 50], [74, 0], [96, 0], [96, -10]], ROCK_DARK),
-        ground("EndWall", rect(96, -10, 100, 90), ROCK_DARK),
+        ground("EndWall", rect(96, -10, 100, 126), ROCK_DARK),
         *lift("Lift1", (14, 62), (10, 0), speed=60, scale=(1.0, 1)),
         *lift("Lift2", (36, 42), (0, 12), speed=60, scale=(1.0, 1)),
         *lift("Lift3", (54, 24), (-12, 0), speed=60, scale=(1.0, 1)),
@@ -810,6 +812,13 @@ def level_platforms():
         sky_kicker("SkyKicker1", (-4, top + 14), force=160, heading=50),
         sky_kicker("SkyKicker2", (5, top + 22), force=160, heading=50),
         sky_kicker("SkyKicker3", (12, top + 15), force=160, heading=50),
+        # Higher up, where what a rocket carried up drifts back over the plateau.
+        sky_kicker("SkyKicker4", (2, top + 36), force=160, heading=40, scale=(2.5, 1.5)),
+        sky_kicker("SkyKicker5", (-10, top + 28.5), force=160, heading=35, scale=(2.5, 1.5)),
+        # What the kickers in the sky throw lands beyond the pillar, on bombs and a kicking floor
+        # that throws it back over the pillar into the canyon.
+        floor_kicker("FarKicker", (85, 0.6), 20, force=260, tilt=-20, kicks=2),
+        *bomb_row("FarMine", 77, 0.6, 6, spacing=3.2, force=60, damage=(12, 16)),
         *coins((20, 68), (36, 58), (52, 40), (30, 24), (84, 6)),
         backdrop(camera, "#7FC2B9", "#6AB0A6", 4, seed=7, sun_at=(84, 80), clouds=6),
     ]
