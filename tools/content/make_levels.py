@@ -285,15 +285,16 @@ def key(name, pos, door):
 SKY_KEY_TAGS = ("Ragdoll", "Device", "DeviceFlying")
 
 
-def sky_keys(prefix, door, spots, size=(5, 5)):
-    """Keys hanging in the air over the start, each in a zone of `size` that takes it: what flies up
-    off the plateau (the figure or its vehicle) opens `door` (a MovingBlockRb reference); a figure
-    pushed off on its own stays far below them."""
-    out = []
-    for i, pos in enumerate(spots, start=1):
-        out.append(key("%s%d" % (prefix, i), pos, door))
-        out.append(zone("%sZone%d" % (prefix, i), pos, size, [call(door, "StartMovingForward")], limit=1,
-                        tags=SKY_KEY_TAGS))
+def sky_keys(prefix, door, area, spots):
+    """Keys hanging in the air over the start: whatever flies up into `area` (x0, y0, x1, y1), the
+    figure or the vehicle carrying it, takes them and opens `door` (a MovingBlockRb reference) once
+    per push (a second opening would start the door from shut again); a figure pushed off on its
+    own stays far below them. The keys at `spots` show where the area is."""
+    x0, y0, x1, y1 = area
+    out = [item("Key", "%s%d" % (prefix, i), pos, override={"Key": {"OnKeyTaken": []}})
+           for i, pos in enumerate(spots, start=1)]
+    out.append(zone(prefix + "Zone", (round((x0 + x1) / 2, 2), round((y0 + y1) / 2, 2)), (x1 - x0, y1 - y0),
+                    [call(door, "StartMovingForward")], limit=1, tags=SKY_KEY_TAGS))
     return out
 
 
@@ -984,7 +985,7 @@ def level_abyss():
     plateau and takes one falls through the shaft; a figure that only drops lands on the lid among
     bumpers under a bomb rain. The level bought last but one pays the most."""
     top = 105
-    shaft_x, shaft_top, stages, spacing = 44, 50, 8, 7.5
+    shaft_x, shaft_top, stages, spacing = 44, 50, 10, 7.5
     shaft = kicker_shaft("Shaft", shaft_x, shaft_top, stages, force=300, spacing=spacing, colour=ROCK_DARK,
                          pad_colour=ROCK, kicks=4)
     floor = shaft_top - spacing * stages - 4
@@ -1003,9 +1004,14 @@ def level_abyss():
         # The lid across the shaft's mouth slides away into the left side of the funnel.
         *piston("Lid", (50, shaft_top - 0.5), (-13, 0), seconds=0.4, cycled=False, state="stopped",
                 scale=(0.8, 5.0), angle=90),
-        *sky_keys("SkyKey", lid, [(-3, top + 20), (8, top + 16), (8, top + 26), (20, top + 30)], size=(8, 8)),
+        *sky_keys("SkyKey", lid, (-8, top + 10, 30, top + 40),
+                  [(-3, top + 20), (8, top + 16), (8, top + 26), (20, top + 30), (24, top + 14)]),
+        # Higher up, where what a rocket carried up drifts back over the plateau: thrown across
+        # to the far side.
+        sky_kicker("SkyKicker1", (2, top + 36), force=160, heading=25, scale=(2.5, 1.5)),
+        sky_kicker("SkyKicker2", (-10, top + 28.5), force=160, heading=20, scale=(2.5, 1.5)),
         *[pinball("PinBall%d" % i, p, hits=2, force=24) for i, p in
-          enumerate([(26, 94), (46.5, 52.2), (72, 64.6), (53.5, 52.2)], start=1)],
+          enumerate([(26, 94), (46.5, 52.2), (72, 68.5), (53.5, 52.2)], start=1)],
         shooter("Bow1", (99, 96), angle=200, interval=(0.5, 0.9), speed=14),
         rain("Rain", (50, 70), 12, frequency=0.4, amount=10),
         floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=240, tilt=-20, kicks=6),
