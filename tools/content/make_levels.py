@@ -946,17 +946,22 @@ def level_storm():
 
 
 def level_tower():
-    """Down a tall tower: crumbling floors, pistons from the walls, bows; at the foot a kicking floor
-    throws the figure against the vault door, or into the vault of bombs once a key has opened it."""
+    """Down a tall tower: crumbling floors, kickers on ledges that throw the figure from wall to
+    wall, pistons from the walls, bows, and at the foot a kicking floor that throws the figure
+    against the vault door. The keys hanging high over the start open the vault: what flies up
+    and takes them is thrown on into the vault, among bombs and a kicking floor. The last level
+    bought pays the most."""
     top = 110
-    camera = (-18, -6, 84, 124)  # what the camera may show; the backdrop fills it
+    camera = (-18, -6, 84, 160)  # what the camera may show; the backdrop fills it
+    door = "VaultDoor:MovingBlockRb"
+    ledges = [(True, 78), (False, 58), (True, 38), (False, 18)]  # (on the left wall, height): between the pistons
     children = [
         plateau(6, top, bottom=-10, colour=STONE),
         panel("TowerInside", 8, 0, 40, 124, "#B4B8C2", slits=5, slit_colour="#93B5D6"),
         ground("TowerLeft", rect(6, -10, 8, 104), STONE_DARK),
-        ground("TowerRight", rect(40, 4, 42, 124), STONE_DARK),
+        ground("TowerRight", rect(40, 8, 42, 160), STONE_DARK),
         ground("Bottom", rect(8, -10, 80, 0), STONE),
-        ground("EndWall", rect(80, -10, 84, 124), STONE_DARK),
+        ground("EndWall", rect(80, -10, 84, 160), STONE_DARK),
         *[item("FallingBlock", "Floor%d" % i, (x, y), scale=(3, 1)) for i, (x, y) in
           enumerate([(24, 96), (25, 76), (27, 56), (24, 36)], start=1)],
         *piston("PistonA", (9.5, 86), (12, 0), seconds=0.35, delay=0.2, scale=(1.6, 1.4)),
@@ -964,18 +969,32 @@ def level_tower():
         *piston("PistonC", (9.5, 46), (12, 0), seconds=0.35, delay=0.4, scale=(1.6, 1.4)),
         shooter("Bow1", (39.5, 100), angle=180, interval=(0.6, 1.0), speed=12),
         shooter("Bow2", (8.5, 60), angle=0, interval=(0.6, 1.0), speed=12),
-        # Whatever falls to the foot of the tower opens the vault (so does the door's key), and the
-        # kicking floor, a moment later, throws it through the doorway into the bombs.
-        zone("VaultZone", (24, 6), (30, 6), [call("VaultDoor/Door:MovingBlockRb", "StartMovingForward")], limit=1),
-        item("KeyDoor", "VaultDoor", (41, 2)),
-        *bomb_row("Vault", 46, 0.6, 3, spacing=1.4, force=30),
-        floor_kicker("VaultKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9),
+        # The vault's door fills the doorway at the foot of the tower and slides up into the wall.
+        *piston("VaultDoor", (41, 4), (0, 8), seconds=0.4, cycled=False, state="stopped", scale=(1.6, 3.2)),
+        *sky_keys("VaultKey", door, (-8, top + 10, 30, top + 40),
+                  [(-3, top + 20), (8, top + 16), (8, top + 26), (20, top + 30), (24, top + 14)]),
+        floor_kicker("FootKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9, kicks=3),
+        *bomb_row("Vault", 46, 0.6, 8, spacing=1.6, force=50, damage=(12, 16)),
+        # Against the far wall a kicking floor throws back over the bombs.
+        floor_kicker("VaultKicker", (70, 0.6), 16, force=240, tilt=-75, kicks=3),
         *coins((24, 104), (27, 70), (25, 39.5), (70, 8)),
-        backdrop(camera, "#93B5D6", "#7FA2C4", 4, seed=11, sun_at=(66, 112),
+        backdrop(camera, "#93B5D6", "#7FA2C4", 4, seed=11, sun_at=(66, 140),
                  towers=((50, 5, 60), (62, 6, 80), (74, 4, 46), (-10, 5, 70))),
     ]
-    return level("Tower", top, camera, (44, 20, 78, 110), "#A7C7E7", children,
-                 restart=[call("VaultDoor/Door:MovingBlockRb", "InstantlyBack")])
+    # Ledges on the walls, each with a kicker that throws what lands on it against the far wall.
+    for i, (left, y) in enumerate(ledges, start=1):
+        cx, tilt = (12, -10) if left else (36, 10)
+        children.append(box("Ledge%d" % i, (cx, y), (8, 0.8), STONE, angle=tilt, friction=0.1))
+        k = floor_kicker("LedgeKicker%d" % i, (cx, y + 0.9), 8, force=150, tilt=80 if left else -80)
+        k["angle"] = tilt
+        children.append(k)
+    # Higher up, where what a rocket carried up drifts back over the plateau: thrown down into the
+    # tower.
+    children += [
+        sky_kicker("SkyKicker1", (2, top + 36), force=160, heading=55, scale=(2.5, 1.5)),
+        sky_kicker("SkyKicker2", (-10, top + 28.5), force=160, heading=40, scale=(2.5, 1.5)),
+    ]
+    return level("Tower", top, camera, (12, 112, 36, 120), "#A7C7E7", children, restart=[call(door, "InstantlyBack")])
 
 
 def level_abyss():
