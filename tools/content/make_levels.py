@@ -769,9 +769,9 @@ def level_gauntlet():
         shock("Shock3", (49, 6.6), damage=(10, 13), angle=-10),
         item("Spike", "Spike1", (58, 0.6)), item("Spike", "Spike2", (60, 0.6)), item("Spike", "Spike3", (62, 0.6)),
         zone("SpikeZone", (60, 2), (8, 4), [call("Spike%d:Spike" % i, "StartSpike") for i in (1, 2, 3)], limit=1),
-        floor_kicker("EndKicker", (70, 0.6), 8, force=130, tilt=80, kicks=1),
+        floor_kicker("EndKicker", (70, 0.6), 8, force=100, tilt=80, kicks=1),
         # Against the end wall a second kicking floor throws the figure back over the bombs.
-        floor_kicker("WallKicker", (93, 0.6), 10, force=130, tilt=-80, kicks=1),
+        floor_kicker("WallKicker", (93, 0.6), 10, force=100, tilt=-80, kicks=1),
         # Under the sky over the start, out of reach of a figure pushed off on its own: what flies
         # up (a balloon, a rocket) is thrown against the roof's end.
         sky_kicker("SkyKicker1", (-4.5, top + 11), force=120),
