@@ -811,12 +811,9 @@ def level_platforms():
                        kicks=1) for i in range(4)],
         # High over the start, out of reach of a figure pushed off on its own: what flies up is
         # thrown down into the canyon.
-        sky_kicker("SkyKicker1", (-4, top + 14), force=160, heading=50),
-        sky_kicker("SkyKicker2", (5, top + 22), force=160, heading=50),
-        sky_kicker("SkyKicker3", (12, top + 15), force=160, heading=50),
+        sky_kicker("SkyKicker1", (3, top + 17), force=160, heading=50, reach=8, scale=(5, 1.5)),
         # Higher up, where what a rocket carried up drifts back over the plateau.
-        sky_kicker("SkyKicker4", (2, top + 36), force=160, heading=40, scale=(2.5, 1.5)),
-        sky_kicker("SkyKicker5", (-10, top + 28.5), force=160, heading=35, scale=(2.5, 1.5)),
+        sky_kicker("SkyKicker2", (-4, top + 33), force=160, heading=40, reach=8, scale=(5, 1.5)),
         # What the kickers in the sky throw lands beyond the pillar, on bombs and a kicking floor
         # that throws it back over the pillar into the canyon.
         floor_kicker("FarKicker", (85, 0.6), 20, force=260, tilt=-20, kicks=2),
