@@ -291,7 +291,7 @@ def sky_keys(prefix, door, area, spots):
     per push (a second opening would start the door from shut again); a figure pushed off on its
     own stays far below them. The keys at `spots` show where the area is."""
     x0, y0, x1, y1 = area
-    out = [item("Key", "%s%d" % (prefix, i), pos, override={"Key": {"OnKeyTaken": []}})
+    out = [item("Key", "%s%d" % (prefix, i), pos, override={"Key": {"OnKeyTaken": []}}, scale=(2, 2))
            for i, pos in enumerate(spots, start=1)]
     out.append(zone(prefix + "Zone", (round((x0 + x1) / 2, 2), round((y0 + y1) / 2, 2)), (x1 - x0, y1 - y0),
                     [call(door, "StartMovingForward")], limit=1, tags=SKY_KEY_TAGS))
@@ -818,7 +818,7 @@ def level_platforms():
         # that throws it back over the pillar into the canyon.
         floor_kicker("FarKicker", (85, 0.6), 20, force=260, tilt=-20, kicks=2),
         *bomb_row("FarMine", 77, 0.6, 6, spacing=3.2, force=60, damage=(12, 16)),
-        *coins((20, 68), (36, 58), (52, 40), (30, 24), (84, 6)),
+        *coins((20, 68), (31, 59.6), (24, 71.6), (30, 24), (84, 6)),
         backdrop(camera, "#7FC2B9", "#6AB0A6", 4, seed=7, sun_at=(84, 80), clouds=6),
     ]
     return level("Platforms", top, camera, (10, 74, 66, 88), "#8FD1C9", children)
@@ -969,8 +969,7 @@ def level_tower():
         shooter("Bow2", (8.5, 60), angle=0, interval=(0.6, 1.0), speed=12),
         # The vault's door fills the doorway at the foot of the tower and slides up into the wall.
         *piston("VaultDoor", (41, 4), (0, 8), seconds=0.4, cycled=False, state="stopped", scale=(1.6, 3.2)),
-        *sky_keys("VaultKey", door, (-8, top + 10, 30, top + 40),
-                  [(-3, top + 20), (8, top + 16), (8, top + 26), (20, top + 30), (24, top + 14)]),
+        *sky_keys("VaultKey", door, (-8, top + 10, 30, top + 40), [(-3, top + 20), (8, top + 18), (18, top + 24)]),
         floor_kicker("FootKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9, kicks=3),
         *bomb_row("Vault", 46, 0.6, 8, spacing=1.6, force=50, damage=(12, 16)),
         # Against the far wall a kicking floor throws back over the bombs.
@@ -1021,8 +1020,7 @@ def level_abyss():
         # The lid across the shaft's mouth slides away into the left side of the funnel.
         *piston("Lid", (50, shaft_top - 0.5), (-13, 0), seconds=0.4, cycled=False, state="stopped",
                 scale=(0.8, 5.0), angle=90),
-        *sky_keys("SkyKey", lid, (-8, top + 10, 30, top + 40),
-                  [(-3, top + 20), (8, top + 16), (8, top + 26), (20, top + 30), (24, top + 14)]),
+        *sky_keys("SkyKey", lid, (-8, top + 10, 30, top + 40), [(-3, top + 20), (8, top + 18), (18, top + 24)]),
         # Higher up, where what a rocket carried up drifts back over the plateau: thrown across
         # to the far side.
         sky_kicker("SkyKicker1", (2, top + 36), force=160, heading=25, scale=(2.5, 1.5)),
