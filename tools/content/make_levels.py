@@ -971,9 +971,10 @@ def level_tower():
         *piston("VaultDoor", (41, 4), (0, 8), seconds=0.4, cycled=False, state="stopped", scale=(1.6, 3.2)),
         *sky_keys("VaultKey", door, (-8, top + 10, 30, top + 40), [(-3, top + 20), (8, top + 18), (18, top + 24)]),
         floor_kicker("FootKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9, kicks=3),
-        *bomb_row("Vault", 46, 0.6, 8, spacing=1.6, force=50, damage=(12, 16)),
-        # Against the far wall a kicking floor throws back over the bombs.
+        *bomb_row("Vault", 57, 0.6, 6, spacing=1.6, force=50, damage=(12, 16)),
+        # Kicking floors at both ends of the vault throw what gets in to and fro over the bombs.
         floor_kicker("VaultKicker", (70, 0.6), 16, force=240, tilt=-75, kicks=3),
+        floor_kicker("DoorKicker", (50, 0.6), 12, force=240, tilt=75, kicks=3),
         *coins((24, 104), (27, 70), (25, 39.5), (70, 8)),
         backdrop(camera, "#93B5D6", "#7FA2C4", 4, seed=11, sun_at=(66, 140),
                  towers=((50, 5, 60), (62, 6, 80), (74, 4, 46), (-10, 5, 70))),
@@ -982,7 +983,7 @@ def level_tower():
     for i, (left, y) in enumerate(ledges, start=1):
         cx, tilt = (12, -10) if left else (36, 10)
         children.append(box("Ledge%d" % i, (cx, y), (8, 0.8), STONE, angle=tilt, friction=0.1))
-        k = floor_kicker("LedgeKicker%d" % i, (cx, y + 0.9), 8, force=150, tilt=80 if left else -80)
+        k = floor_kicker("LedgeKicker%d" % i, (cx, y + 0.9), 8, force=120, tilt=80 if left else -80)
         k["angle"] = tilt
         children.append(k)
     # Higher up, where what a rocket carried up drifts back over the plateau: thrown down into the
