@@ -774,7 +774,7 @@ def level_gauntlet():
         floor_kicker("WallKicker", (93, 0.6), 10, force=100, tilt=-80, kicks=1),
         # Under the sky over the start, out of reach of a figure pushed off on its own: what flies
         # up (a balloon, a rocket) is thrown against the roof's end.
-        sky_kicker("SkyKicker1", (-4.5, top + 11), force=120),
+        sky_kicker("SkyKicker1", (-4.5, top + 11), force=160),
         sky_kicker("SkyKicker2", (8, top + 10), force=140, heading=20),
         *bomb_row("EndBombs", 74, 0.6, 6, spacing=1.5, force=60, damage=(9, 12.5)),
         *coins((18, 44), (28, 30), (40, 16), (66, 8), (84, 14)),
