@@ -150,11 +150,14 @@ def call(target, op, arg=None):
     return c
 
 
-def zone(name, pos, size, on_enter, pause=1.0, limit=0):
-    """An action zone (trigger) that calls `on_enter` when a body part enters it."""
+def zone(name, pos, size, on_enter, pause=1.0, limit=0, tags=None):
+    """An action zone (trigger) that calls `on_enter` when a body part enters it (or, with `tags`,
+    anything tagged so)."""
     fields = {"OnZoneEnter": on_enter, "_pauseBeforeCanNextAction": pause}
     if limit:
         fields["_maxActionsAmount"] = limit
+    if tags:
+        fields["ContactTags"] = list(tags)
     z = item("ActionZone", name, pos, override={"ActionZone": fields})
     if size != (2, 2):
         z["override"]["BoxCollider"] = {"size": list(size)}
@@ -261,9 +264,38 @@ def kicker_shaft(prefix, x0, y_top, stages, force=120, colour=STONE_DARK, pad_co
     return objs
 
 
+def sky_kicker(name, pos, force, kicks=2, heading=10, reach=6.0, scale=None):
+    """A kicker hung upside down in the air: what rises into its plate (a figure or the vehicle
+    carrying it) is thrown `heading` degrees below the horizontal to the right, with everything
+    within `reach` of it."""
+    k = kicker(name, pos, force=force, kicks=kicks, angle=180, tilt=90 - heading, spread=8, damage=(9, 12.5))
+    if scale:
+        k["scale"] = list(scale)
+    k["override"]["Kicker"]["_findRadius"] = reach
+    k["override"]["ActionZone"] = {"ContactTags": list(SKY_KEY_TAGS)}
+    return k
+
+
 def key(name, pos, door):
     """A key that starts `door` (a MovingBlockRb reference) moving when the figure takes it."""
     return item("Key", name, pos, override={"Key": {"OnKeyTaken": [call(door, "StartMovingForward")]}})
+
+
+# What takes a key hanging in the air: the figure or the vehicle that carries it up.
+SKY_KEY_TAGS = ("Ragdoll", "Device", "DeviceFlying")
+
+
+def sky_keys(prefix, door, area, spots):
+    """Keys hanging in the air over the start: whatever flies up into `area` (x0, y0, x1, y1), the
+    figure or the vehicle carrying it, takes them and opens `door` (a MovingBlockRb reference) once
+    per push (a second opening would start the door from shut again); a figure pushed off on its
+    own stays far below them. The keys at `spots` show where the area is."""
+    x0, y0, x1, y1 = area
+    out = [item("Key", "%s%d" % (prefix, i), pos, override={"Key": {"OnKeyTaken": []}}, scale=(2, 2))
+           for i, pos in enumerate(spots, start=1)]
+    out.append(zone(prefix + "Zone", (round((x0 + x1) / 2, 2), round((y0 + y1) / 2, 2)), (x1 - x0, y1 - y0),
+                    [call(door, "StartMovingForward")], limit=1, tags=SKY_KEY_TAGS))
+    return out
 
 
 def lift(name, pos, travel, speed=100, scale=None):
@@ -751,15 +783,19 @@ def level_gauntlet():
         shooter("Bow2", (30, 32), angle=-60, interval=(0.8, 1.4), speed=9),
         shooter("Bow3", (40, 21.5), angle=-60, interval=(0.8, 1.4), speed=9),
         shooter("Bow4", (99, 4), angle=180, interval=(0.9, 1.5), speed=10),
-        shock("Shock1", (22, 31.4), damage=(13, 17), angle=-45),
-        shock("Shock2", (36, 17.3), damage=(13, 17), angle=-45),
-        shock("Shock3", (49, 6.6), damage=(13, 17), angle=-10),
+        shock("Shock1", (22, 31.4), damage=(10, 13), angle=-45),
+        shock("Shock2", (36, 17.3), damage=(10, 13), angle=-45),
+        shock("Shock3", (49, 6.6), damage=(10, 13), angle=-10),
         item("Spike", "Spike1", (58, 0.6)), item("Spike", "Spike2", (60, 0.6)), item("Spike", "Spike3", (62, 0.6)),
         zone("SpikeZone", (60, 2), (8, 4), [call("Spike%d:Spike" % i, "StartSpike") for i in (1, 2, 3)], limit=1),
-        floor_kicker("EndKicker", (70, 0.6), 8, force=220, tilt=80, kicks=4),
+        floor_kicker("EndKicker", (70, 0.6), 8, force=100, tilt=80, kicks=1),
         # Against the end wall a second kicking floor throws the figure back over the bombs.
-        floor_kicker("WallKicker", (93, 0.6), 10, force=220, tilt=-80, kicks=4),
-        *bomb_row("EndBombs", 74, 0.6, 6, spacing=1.5, force=60, damage=(13, 17)),
+        floor_kicker("WallKicker", (93, 0.6), 10, force=100, tilt=-80, kicks=1),
+        # Under the sky over the start, out of reach of a figure pushed off on its own: what flies
+        # up (a balloon, a rocket) is thrown against the roof's end.
+        sky_kicker("SkyKicker1", (-4.5, top + 11), force=160),
+        sky_kicker("SkyKicker2", (8, top + 10), force=140, heading=20),
+        *bomb_row("EndBombs", 74, 0.6, 6, spacing=1.5, force=60, damage=(9, 12.5)),
         *coins((18, 44), (28, 30), (40, 16), (66, 8), (84, 14)),
         backdrop(camera, "#D8A39A", "#C58A80", 0, seed=6, sun_at=(86, 50), sun_colour="#FFD6A0",
                  towers=((84, 3, 18), (92, 4, 26), (-8, 3, 20))),
@@ -771,12 +807,12 @@ def level_platforms():
     """A deep canyon crossed by narrow lifts and crumbling bridges; at the bottom mines, spikes, shocks, a
     crusher and a kicking floor in four stretches that throws the figure from wall to wall."""
     top = 80
-    camera = (-18, -6, 100, 90)  # what the camera may show; the backdrop fills it
+    camera = (-18, -6, 100, 126)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, bottom=-10, colour=ROCK),
         ground("Bottom", rect(6, -10, 70, 0), ROCK),
         ground("FarSide", [[70, -10], [70, 50], [74, 50], [74, 0], [96, 0], [96, -10]], ROCK_DARK),
-        ground("EndWall", rect(96, -10, 100, 90), ROCK_DARK),
+        ground("EndWall", rect(96, -10, 100, 126), ROCK_DARK),
         *lift("Lift1", (14, 62), (10, 0), speed=60, scale=(1.0, 1)),
         *lift("Lift2", (36, 42), (0, 12), speed=60, scale=(1.0, 1)),
         *lift("Lift3", (54, 24), (-12, 0), speed=60, scale=(1.0, 1)),
@@ -791,8 +827,17 @@ def level_platforms():
         # The floor kicks in four stretches, the near two towards the far side and the far two back
         # towards the cliff: what one throws lands on another, from wall to wall.
         *[floor_kicker("FloorKicker%d" % (i + 1), (17 + 14 * i, 0.6), 14, force=280, tilt=80 if i < 2 else -80,
-                       kicks=3) for i in range(4)],
-        *coins((20, 68), (36, 58), (52, 40), (30, 24), (84, 6)),
+                       kicks=1) for i in range(4)],
+        # High over the start, out of reach of a figure pushed off on its own: what flies up is
+        # thrown down into the canyon.
+        sky_kicker("SkyKicker1", (3, top + 17), force=160, heading=50, reach=8, scale=(5, 1.5)),
+        # Higher up, where what a rocket carried up drifts back over the plateau.
+        sky_kicker("SkyKicker2", (-4, top + 33), force=160, heading=40, reach=8, scale=(5, 1.5)),
+        # What the kickers in the sky throw lands beyond the pillar, on bombs and a kicking floor
+        # that throws it back over the pillar into the canyon.
+        floor_kicker("FarKicker", (85, 0.6), 20, force=260, tilt=-20, kicks=2),
+        *bomb_row("FarMine", 77, 0.6, 6, spacing=3.2, force=60, damage=(12, 16)),
+        *coins((20, 68), (31, 59.6), (24, 71.6), (30, 24), (84, 6)),
         backdrop(camera, "#7FC2B9", "#6AB0A6", 4, seed=7, sun_at=(84, 80), clouds=6),
     ]
     return level("Platforms", top, camera, (10, 74, 66, 88), "#8FD1C9", children)
@@ -871,15 +916,15 @@ def level_catapults():
         ground("Step2", rect(34, -30, 62, 10), SAND),
         ground("Floor", rect(62, -30, 100, -12), SAND_DARK),
         ground("EndWall", rect(100, -30, 104, 64), STONE_DARK),
-        floor_kicker("Catapult1", (24, 26.6), 4, force=60, tilt=35),
-        floor_kicker("Catapult2", (27, 26.6), 4, force=60, tilt=35),
+        floor_kicker("Catapult1", (24, 26.6), 4, force=48, tilt=35),
+        floor_kicker("Catapult2", (27, 26.6), 4, force=48, tilt=35),
         floor_kicker("Catapult3", (44, 10.6), 4, force=64, tilt=35),
         floor_kicker("Catapult4", (50, 10.6), 4, force=64, tilt=35),
         floor_kicker("Catapult5", (56, 10.6), 4, force=64, tilt=35),
-        floor_kicker("Catapult6", (76, -11.4), 4, force=68, tilt=30),
-        floor_kicker("Catapult7", (84, -11.4), 4, force=68, tilt=30),
+        floor_kicker("Catapult6", (76, -11.4), 4, force=80, tilt=30, kicks=3),
+        floor_kicker("Catapult7", (84, -11.4), 4, force=80, tilt=-30, kicks=3),
         pinball("PinBall1", (34, 36), hits=2, force=24), pinball("PinBall2", (58, 28), hits=2, force=24),
-        pinball("PinBall3", (70, 14), hits=2, force=24), pinball("PinBall4", (90, 20), hits=2, force=24),
+        pinball("PinBall3", (69, -7), hits=2, force=24), pinball("PinBall4", (94, -6), hits=2, force=24),
         # Just above the kickers that throw most: the coins are taken on the way past.
         *coins((25.5, 28.4), (44, 12.4), (47, 12.8), (84, -9.6)),
         backdrop(camera, "#F0C27A", "#E0AA5E", -12, seed=9, sun_at=(90, 56), sun_colour="#FFF4C0",
@@ -897,33 +942,43 @@ def level_storm():
         ground("Floor", rect(6, -10, 90, 0), STONE_DARK),
         ground("EndWall", rect(90, -10, 94, 104), STONE_DARK),
         box("Ledge1", (18, 60), (8, 0.8), STONE, angle=-10),
-        box("Ledge2", (40, 34), (10, 0.8), STONE, angle=12),
+        *lipped_ledge("Ledge2", [40, 34], 10, 12),
         # The rains and the chain wait beyond the foot of the cliff: a bomb that goes off under a
         # falling figure would stop it before it lands.
         rain("RainHigh", (76, 70), 24, frequency=0.4, amount=18),
         rain("RainLow", (74, 30), 28, frequency=0.3, amount=24),
-        floor_kicker("FootKicker", (58, 0.6), 18, force=230, tilt=85, kicks=2),
-        *bomb_row("Chain", 68, 0.6, 14, spacing=1.5, force=52, damage=(9, 12.5)),
-        *bomb_row("Stack", 24, 2.0, 6, spacing=1.5, force=44, damage=(9, 12.5)),
-        box("Shelf", (27.75, 1.2), (9, 0.4), STONE),
-        *coins((55, 2.6), (60, 2.4), (70, 2.2), (78, 2.2)),
+        floor_kicker("FootKicker", (72, 0.6), 14, force=230, tilt=85, kicks=2),
+        *bomb_row("Chain", 80, 0.6, 6, spacing=1.5, force=52, damage=(9, 12.5)),
+        # Under the clouds over the start, out of reach of a figure pushed off on its own: what
+        # flies up is thrown down onto the far end.
+        sky_kicker("SkyKicker1", (-4, top + 10), force=110, heading=0),
+        sky_kicker("SkyKicker2", (17, top + 11), force=240, heading=60),
+        # Bombs held on the lower ledge, where a figure that drops off the plateau on its own lands.
+        *[bomb("Stack%d" % (i + 1), (round(36.6 + 1.6 * i, 2), round(34.9 + 1.6 * i * math.tan(math.radians(12)), 2)),
+               force=44, damage=(9, 12.5)) for i in range(4)],
+        *coins((-4, top + 7), (43.5, 36.8), (76, 2.6), (86, 2.4)),
         backdrop(camera, "#6F7B88", "#5F6A76", 2, seed=10, cloud_colour="#4B535ECC", clouds=8),
     ]
     return level("Storm", top, camera, (24, 50, 86, 80), "#7F8C99", children)
 
 
 def level_tower():
-    """Down a tall tower: crumbling floors, pistons from the walls, bows; at the foot a kicking floor
-    throws the figure against the vault door, or into the vault of bombs once a key has opened it."""
+    """Down a tall tower: crumbling floors, kickers on ledges that throw the figure from wall to
+    wall, pistons from the walls, bows, and at the foot a kicking floor that throws the figure
+    against the vault door. The keys hanging high over the start open the vault: what flies up
+    and takes them is thrown on into the vault, among bombs and a kicking floor. The last level
+    bought pays the most."""
     top = 110
-    camera = (-18, -6, 84, 124)  # what the camera may show; the backdrop fills it
+    camera = (-18, -6, 84, 160)  # what the camera may show; the backdrop fills it
+    door = "VaultDoor:MovingBlockRb"
+    ledges = [(True, 78), (False, 58), (True, 38), (False, 18)]  # (on the left wall, height): between the pistons
     children = [
         plateau(6, top, bottom=-10, colour=STONE),
         panel("TowerInside", 8, 0, 40, 124, "#B4B8C2", slits=5, slit_colour="#93B5D6"),
         ground("TowerLeft", rect(6, -10, 8, 104), STONE_DARK),
-        ground("TowerRight", rect(40, 4, 42, 124), STONE_DARK),
+        ground("TowerRight", rect(40, 8, 42, 160), STONE_DARK),
         ground("Bottom", rect(8, -10, 80, 0), STONE),
-        ground("EndWall", rect(80, -10, 84, 124), STONE_DARK),
+        ground("EndWall", rect(80, -10, 84, 160), STONE_DARK),
         *[item("FallingBlock", "Floor%d" % i, (x, y), scale=(3, 1)) for i, (x, y) in
           enumerate([(24, 96), (25, 76), (27, 56), (24, 36)], start=1)],
         *piston("PistonA", (9.5, 86), (12, 0), seconds=0.35, delay=0.2, scale=(1.6, 1.4)),
@@ -931,50 +986,76 @@ def level_tower():
         *piston("PistonC", (9.5, 46), (12, 0), seconds=0.35, delay=0.4, scale=(1.6, 1.4)),
         shooter("Bow1", (39.5, 100), angle=180, interval=(0.6, 1.0), speed=12),
         shooter("Bow2", (8.5, 60), angle=0, interval=(0.6, 1.0), speed=12),
-        # Whatever falls to the foot of the tower opens the vault (so does the door's key), and the
-        # kicking floor, a moment later, throws it through the doorway into the bombs.
-        zone("VaultZone", (24, 6), (30, 6), [call("VaultDoor/Door:MovingBlockRb", "StartMovingForward")], limit=1),
-        item("KeyDoor", "VaultDoor", (41, 2)),
-        *bomb_row("Vault", 46, 0.6, 3, spacing=1.4, force=30),
-        floor_kicker("VaultKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9),
+        # The vault's door fills the doorway at the foot of the tower and slides up into the wall.
+        *piston("VaultDoor", (41, 4), (0, 8), seconds=0.4, cycled=False, state="stopped", scale=(1.6, 3.2)),
+        *sky_keys("VaultKey", door, (-8, top + 10, 30, top + 40), [(-3, top + 20), (8, top + 18), (18, top + 24)]),
+        floor_kicker("FootKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9, kicks=3),
+        *bomb_row("Vault", 57, 0.6, 6, spacing=1.6, force=50, damage=(12, 16)),
+        # Kicking floors at both ends of the vault throw what gets in to and fro over the bombs.
+        floor_kicker("VaultKicker", (70, 0.6), 16, force=240, tilt=-75, kicks=3),
+        floor_kicker("DoorKicker", (50, 0.6), 12, force=240, tilt=75, kicks=3),
         *coins((24, 104), (27, 70), (25, 39.5), (70, 8)),
-        backdrop(camera, "#93B5D6", "#7FA2C4", 4, seed=11, sun_at=(66, 112),
+        backdrop(camera, "#93B5D6", "#7FA2C4", 4, seed=11, sun_at=(66, 140),
                  towers=((50, 5, 60), (62, 6, 80), (74, 4, 46), (-10, 5, 70))),
     ]
-    return level("Tower", top, camera, (44, 20, 78, 110), "#A7C7E7", children,
-                 restart=[call("VaultDoor/Door:MovingBlockRb", "InstantlyBack")])
+    # Ledges on the walls, each with a kicker that throws what lands on it against the far wall.
+    for i, (left, y) in enumerate(ledges, start=1):
+        cx, tilt = (12, -10) if left else (36, 10)
+        children.append(box("Ledge%d" % i, (cx, y), (8, 0.8), STONE, angle=tilt, friction=0.1))
+        k = floor_kicker("LedgeKicker%d" % i, (cx, y + 0.9), 8, force=120, tilt=80 if left else -80)
+        k["angle"] = tilt
+        children.append(k)
+    # Higher up, where what a rocket carried up drifts back over the plateau: thrown down into the
+    # tower.
+    children += [
+        sky_kicker("SkyKicker1", (2, top + 36), force=160, heading=55, scale=(2.5, 1.5)),
+        sky_kicker("SkyKicker2", (-10, top + 28.5), force=160, heading=40, scale=(2.5, 1.5)),
+    ]
+    return level("Tower", top, camera, (12, 112, 36, 120), "#A7C7E7", children, restart=[call(door, "InstantlyBack")])
 
 
 def level_abyss():
-    """The deepest drop: bumpers and bows on the way down, a funnel into a tall shaft where kickers
-    throw the figure again and again against the walls on its way from ledge to ledge, and a last
-    kicker among bombs at the bottom. The level bought last but one pays the most."""
+    """The deepest drop: a funnel down to a tall shaft where kickers throw the figure again and again
+    against the walls on its way from ledge to ledge, with a last kicker among bombs at the bottom.
+    The shaft is shut by a lid that the keys high over the start open: what flies up off the
+    plateau and takes one falls through the shaft; a figure that only drops lands on the lid among
+    bumpers under a bomb rain. The level bought last but one pays the most."""
     top = 105
-    shaft_x, shaft_top, stages, spacing = 44, 50, 8, 7.5
+    shaft_x, shaft_top, stages, spacing = 44, 50, 10, 7.5
     shaft = kicker_shaft("Shaft", shaft_x, shaft_top, stages, force=300, spacing=spacing, colour=ROCK_DARK,
                          pad_colour=ROCK, kicks=4)
     floor = shaft_top - spacing * stages - 4
-    camera = (-18, floor - 2, 104, 124)  # what the camera may show; the backdrop fills it
+    camera = (-18, floor - 2, 104, 150)  # what the camera may show; the backdrop fills it
+    lid = "Lid:MovingBlockRb"
     children = [
         plateau(6, top, bottom=floor - 6, colour=ROCK_DARK),
         ground("FunnelLeft", [[6, floor - 6], [6, 80], [44, shaft_top], [42, shaft_top - 2], [42, floor - 6]], ROCK,
                friction=0.3),
+        # Slippery: what lands on the far side slides down to the shaft.
         ground("FunnelRight", [[58, floor - 6], [58, shaft_top - 2], [56, shaft_top], [104, 88], [104, floor - 6]],
-               ROCK, friction=0.3),
+               ROCK, friction=0.08),
         ground("ShaftFloor", rect(42, floor - 6, 58, floor), ROCK_DARK),
         ground("LavaGlow", rect(44, floor - 0.4, 56, floor), LAVA),
         *shaft,
+        # The lid across the shaft's mouth slides away into the left side of the funnel.
+        *piston("Lid", (50, shaft_top - 0.5), (-13, 0), seconds=0.4, cycled=False, state="stopped",
+                scale=(0.8, 5.0), angle=90),
+        *sky_keys("SkyKey", lid, (-8, top + 10, 30, top + 40), [(-3, top + 20), (8, top + 18), (18, top + 24)]),
+        # Higher up, where what a rocket carried up drifts back over the plateau: thrown across
+        # to the far side.
+        sky_kicker("SkyKicker1", (2, top + 36), force=160, heading=25, scale=(2.5, 1.5)),
+        sky_kicker("SkyKicker2", (-10, top + 28.5), force=160, heading=20, scale=(2.5, 1.5)),
         *[pinball("PinBall%d" % i, p, hits=2, force=24) for i, p in
-          enumerate([(26, 94), (47, 53.5), (70, 76), (53, 53.5)], start=1)],
+          enumerate([(26, 94), (46.5, 52.2), (72, 68.5), (53.5, 52.2)], start=1)],
         shooter("Bow1", (99, 96), angle=200, interval=(0.5, 0.9), speed=14),
         rain("Rain", (50, 70), 12, frequency=0.4, amount=10),
         floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=240, tilt=-20, kicks=6),
         *bomb_row("FloorBombs", 45.5, floor + 0.6, 3, spacing=4, force=30, damage=(9, 12)),
-        *coins((10, 104), (38, 56.5), (50, 44), (50, 14), (58, 58.5), amount=100),
+        *coins((10, 104), (38, 56.5), (50, 44), (50, 14), (8, top + 23.5), amount=100),
         backdrop(camera, "#5A3450", "#4A2A42", 50, seed=12, clouds=0, stars=50,
-                 sun_at=(80, 112), sun_colour="#FF9A6B"),
+                 sun_at=(80, 136), sun_colour="#FF9A6B"),
     ]
-    return level("Abyss", top, camera, (44, 56, 56, 90), "#3A2340", children)
+    return level("Abyss", top, camera, (66, 100, 90, 120), "#3A2340", children, restart=[call(lid, "InstantlyBack")])
 
 
 LEVELS = [
