@@ -38,8 +38,28 @@ Routine MovingBlockRb::WaitStartDelay() {
   _startDelayIsOver = true;
 }
 
-void MovingBlockRb::StartMovingForward() { _currentState = MoveState::forward; }
-void MovingBlockRb::StartMovingBack() { _currentState = MoveState::back; }
+// A leg started from a stop begins at its own start: a block that already stands where the leg
+// ends stays put (a second key would otherwise slam an open door shut and open it again).
+void MovingBlockRb::StartMovingForward() {
+  if (_currentState == MoveState::stopped && StandsAt(true)) return;
+  _currentState = MoveState::forward;
+}
+
+void MovingBlockRb::StartMovingBack() {
+  if (_currentState == MoveState::stopped && StandsAt(false)) return;
+  _currentState = MoveState::back;
+}
+
+bool MovingBlockRb::StandsAt(bool destination) const {
+  const SceneObject* block = _block.get();
+  if (!block) return false;
+  const SceneObject* target = _destination.get();
+  const Transform& t = block->transform();
+  const Vec3 position = destination ? (target ? target->transform().position() : t.position()) : _savedPosition;
+  const float angle = destination ? (target ? target->transform().angle() : t.angle()) : _savedRotation;
+  return ItemMath::SqrDistance(t.position(), position) < ItemMath::kArrivedSqrDistance &&
+         RotationDot(t.angle(), angle) > kSameRotationDot;
+}
 
 void MovingBlockRb::InstantlyBack() {
   SceneObject* block = _block.get();

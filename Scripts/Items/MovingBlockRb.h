@@ -36,7 +36,8 @@ class MovingBlockRb : public hurtle::Component {
   /// Seconds into the current leg.
   float _timeElapsed = 0;
 
-  /// Start a leg; neither resets the leg time, so a leg started midway continues from there.
+  /// Start a leg; neither resets the leg time, so a leg started midway continues from there. A
+  /// stopped block that already stands where the leg ends stays where it is.
   void StartMovingForward();
   void StartMovingBack();
   /// Puts the block on its start pose at once and stops it.
@@ -47,6 +48,8 @@ class MovingBlockRb : public hurtle::Component {
   void OnStep() override;
 
  private:
+  /// Whether the block stands on the destination's pose (else on its start pose).
+  bool StandsAt(bool destination) const;
   bool Leg(hurtle::Vec3 fromPosition, float fromAngle, hurtle::Vec3 toPosition, float toAngle);
   hurtle::Routine WaitStartDelay();
 };

@@ -112,6 +112,29 @@ TEST_F(MovingBlockRbTest, ANonCyclingBlockStartedBackStopsAtItsStartPose) {
   EXPECT_NEAR(block().angle(), 0, 1e-3f);
 }
 
+TEST_F(MovingBlockRbTest, AStoppedBlockStartedTowardWhereItStandsStaysThere) {
+  // A door opened by one key and touched by a second: it must not snap shut and open again.
+  MovingBlockRb& m = Mover(R"("_currentState": "forward", "_cycled": false)");
+  Seconds(2.5f);
+  ASSERT_EQ(m._currentState, MovingBlockRb::MoveState::stopped);
+  m.StartMovingForward();
+  for (int i = 0; i < 20; ++i) {
+    Frame();
+    ASSERT_NEAR(block().position().x, 4, 1e-4f) << "frame " << i << " after the second start";
+  }
+  m.StartMovingBack();
+  Seconds(2.5f);
+  ASSERT_NEAR(block().position().x, 0, 1e-4f);
+  m.StartMovingBack();  // closed, and told to close again
+  for (int i = 0; i < 20; ++i) {
+    Frame();
+    ASSERT_NEAR(block().position().x, 0, 1e-4f) << "frame " << i << " after the second close";
+  }
+  m.StartMovingForward();
+  Seconds(1);
+  EXPECT_NEAR(block().position().x, 2, 0.05f) << "and it still opens when told to";
+}
+
 TEST_F(MovingBlockRbTest, InstantlyBackPutsItHomeUntilTheNextStart) {
   MovingBlockRb& m = Mover(R"("_currentState": "forward")");
   Seconds(1);
