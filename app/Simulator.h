@@ -6,6 +6,7 @@
 /// The pushes are independent, so they can be shared out to worker processes (the engine keeps
 /// process-wide state, so threads would not do); every push plays the same whatever the number of
 /// workers, because its charge and seed are drawn up front from the run's seed.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -61,8 +62,11 @@ class Simulator {
                       std::string& error);
   /// The number of processors, a sensible default for `jobs`.
   static int Processors();
-
- private:
-  static bool RunWorkers(const PushRunner& runner, const SimulationRequest& request, std::vector<SimulatedPush>& pushes,
-                         std::string& error, const std::function<void(int, int)>& progress);
+  /// Plays `count` independent jobs (0 to count - 1) in `workers` copies of this process (fork),
+  /// each taking the next job whenever it is free. `play` runs in a copy and fills a record of
+  /// `recordSize` plain bytes (false: the job failed, the copy stops after sending it); `take`
+  /// runs here for each record as it arrives, with its job's index (false with `error`: stop
+  /// every worker). The copies start with what this process holds (a kept game, parsed templates).
+  static bool ShareOut(int count, int workers, std::size_t recordSize, const std::function<bool(int, void*)>& play,
+                       const std::function<bool(int, const void*, std::string&)>& take, std::string& error);
 };
