@@ -81,6 +81,7 @@ void Scene::Deactivate(Component& c) {
 void Scene::Enable(Component& c) {
   if (c.enabledNow_) return;
   c.enabledNow_ = true;
+  if (c.started_) Changed();
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     pendingStart_.push_back(&c);
@@ -175,6 +176,7 @@ void Scene::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->enabledNow_) continue;  // disabled before its start: queued again on enable
       c->started_ = true;
+      Changed();
       c->OnStart();
     }
   }
@@ -184,16 +186,39 @@ void Scene::RunPhysicsStep() {
   time_.inStep_ = true;
   ++time_.stepCount_;
   time_.fixedTime_ += time_.fixedDeltaTime_;
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!(phases_[i] & kStepPhase)) continue;
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabledNow_) c->OnStep();
-  }
+  RunPhase(0, &Component::OnStep);
   routines_.RunStepPhase();
   const float dt = time_.fixedDeltaTime_;
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnPhysicsStep(*this, dt);
   time_.inStep_ = false;
+}
+
+void Scene::RunPhase(int phase, void (Component::*reaction)()) {
+  const std::uint8_t bit = phase == 0 ? kStepPhase : kFramePhase;
+  const std::size_t n = components_.size();
+  const auto takesPart = [&](std::size_t i) {
+    const Component* c = components_[i];
+    return c && (phases_[i] & bit) && c->started_ && c->enabledNow_;
+  };
+  Live& live = live_[phase];
+  if (live.stale) {
+    live.slots.clear();
+    for (std::size_t i = 0; i < n; ++i)
+      if (takesPart(i)) live.slots.push_back(i);
+    live.stale = false;
+  }
+  // The list stays as it is during the calls; once a call has started or enabled a component,
+  // the rest of the scene is visited slot by slot, as the list would have been made now.
+  const std::size_t listed = live.slots.size();
+  for (std::size_t k = 0; k < listed; ++k) {
+    const std::size_t slot = live.slots[k];
+    if (takesPart(slot)) (components_[slot]->*reaction)();
+    if (live.stale) {
+      for (std::size_t i = slot + 1; i < n; ++i)
+        if (takesPart(i)) (components_[i]->*reaction)();
+      return;
+    }
+  }
 }
 
 void Scene::RunFrame(double realSeconds) {
@@ -215,12 +240,7 @@ void Scene::RunFrame(double realSeconds) {
   }
   if (time_.accumulator_ < 0) time_.accumulator_ = 0;
 
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!(phases_[i] & kFramePhase)) continue;
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabledNow_) c->OnFrame();
-  }
+  RunPhase(1, &Component::OnFrame);
   routines_.RunFramePhase();
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnLateFrame(*this);
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnDraw(*this);
@@ -240,6 +260,7 @@ void Scene::Compact() {
   components_.resize(w);
   phases_.resize(w);
   removed_ = 0;
+  Changed();
 }
 
 }  // namespace hurtle
