@@ -133,6 +133,7 @@ void Animator::Bind() {
   state_ = graph_->entry();
   time_ = 0;
   eventCursor_ = -1;
+  applied_ = false;
 }
 
 int Animator::Parameter(std::string_view name, int kind) const {
@@ -186,6 +187,7 @@ void Animator::Rebind() {
 }
 
 void Animator::Restore() {
+  applied_ = false;
   for (auto& state : bound_) {
     for (Bound& b : state) {
       b.last.clear();
@@ -214,6 +216,7 @@ void Animator::Enter(std::size_t state) {
   state_ = state;
   time_ = 0;
   eventCursor_ = -1;
+  applied_ = false;
   // The first frame of a state writes all of its tracks, whatever was there before.
   for (Bound& b : bound_[state]) {
     b.last.clear();
@@ -314,6 +317,9 @@ void Animator::ApplyState() {
   const auto& state = graph_->states()[state_];
   const float local = state.loop && state.length > 0 ? static_cast<float>(std::fmod(time_, state.length))
                                                      : static_cast<float>(std::min<double>(time_, state.length));
+  if (applied_ && local == appliedLocal_) return;  // every track would sample what it wrote last
+  applied_ = true;
+  appliedLocal_ = local;
   // A member, so that sampling reuses its storage; each track takes it over whole before use.
   std::vector<float>& numbers = numbers_;
   for (Bound& b : bound_[state_]) {

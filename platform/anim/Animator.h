@@ -74,6 +74,10 @@ class Animator : public Component {
   std::size_t state_ = 0;
   double time_ = 0;
   double eventCursor_ = -1;  // events up to this state time have fired
+  // What ApplyState sampled last: the same state at the same local time writes nothing new (a
+  // non-looping state past its end, a state without length), so the tracks need no sampling.
+  double appliedLocal_ = -1;
+  bool applied_ = false;
   std::uint64_t epoch_ = 0;  // bumped by Rebind and SetGraph, so a running Advance can tell
   bool bindDone_ = false;
 };

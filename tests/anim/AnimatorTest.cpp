@@ -117,6 +117,34 @@ TEST_F(AnimatorTest, ATriggerDrivesItsTransitionAndIsUsedUp) {
   EXPECT_EQ(sprite->transform().localScale().x, 1.f);
 }
 
+// A state at rest (past its end, or without length) writes only what changes: what game code sets
+// on an animated value meanwhile stays until the animator enters a state again, even the same one.
+TEST_F(AnimatorTest, AStateAtRestLeavesWhatGameCodeSetUntilAStateIsEnteredAgain) {
+  Animator* a = Make(kKeyGraph);
+  Frames(1);
+  sprite->transform().SetLocalScale({3, 3, 1});
+  Frames(3);
+  EXPECT_EQ(sprite->transform().localScale().x, 3.f) << "Ready has not been entered again";
+  a->SetTrigger("KeyTaken");
+  Frames(6);
+  ASSERT_EQ(a->currentState(), "Taken");
+  sprite->SetActive(true);
+  spriteTint->color = Color::White();
+  Frames(2);
+  EXPECT_TRUE(sprite->activeSelf());
+  EXPECT_EQ(spriteTint->color, Color::White());
+  a->SetTrigger("KeyReady");
+  Frames(1);
+  EXPECT_EQ(sprite->transform().localScale().x, 1.f);
+  a->Rebind();
+  sprite->transform().SetLocalScale({2, 2, 1});
+  Frames(1);
+  EXPECT_EQ(sprite->transform().localScale().x, 2.f) << "Ready wrote its value once, at the rebind";
+  a->SetTrigger("KeyTaken");
+  Frames(1);
+  EXPECT_NEAR(sprite->transform().localScale().x, 0.8f, 1e-4) << "a new state writes all of its tracks";
+}
+
 TEST_F(AnimatorTest, ATriggerStaysSetUntilATransitionUsesIt) {
   Animator* a = Make(kKeyGraph);
   a->SetTrigger("KeyReady");  // nothing leaves Ready on it
