@@ -249,7 +249,9 @@ void Scene::RunFrame(double realSeconds) {
 }
 
 void Scene::Compact() {
-  if (removed_ == 0) return;
+  // The loops pass over empty slots, so a few are left until they are a good share of the list:
+  // closing them up walks every component and moves the slots of the phases' lists.
+  if (removed_ == 0 || removed_ * 8 < components_.size()) return;
   std::size_t w = 0;
   for (std::size_t r = 0; r < components_.size(); ++r) {
     if (!components_[r]) continue;
