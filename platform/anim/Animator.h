@@ -5,6 +5,7 @@
 /// time with `unscaledTime`). A trigger stays set until a transition uses it or it is reset.
 /// Parameters that the graph does not have are ignored with one warning each.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,13 @@ class Animator : public Component {
   bool IsInState(std::string_view name) const { return currentState() == name; }
   /// Seconds spent in the current state (not wrapped for looping states).
   float stateTime() const { return static_cast<float>(time_); }
+
+  /// For a game that is never drawn: animators bound while `drawsOnly` is set leave out the
+  /// tracks that move, scale or turn objects holding nothing but components for which it is true
+  /// (the whole subtree), and the field tracks of such components. What only changes a picture is
+  /// then not computed; states, transitions, events and every other track run as ever. An empty
+  /// function (the default) leaves every track in.
+  static void LeaveOutUnseen(std::function<bool(const Component&)> drawsOnly);
 
   /// Runs the graph for `seconds` (scaled by `speed`): transitions, events, then the tracks.
   /// OnFrame calls it with the frame time.

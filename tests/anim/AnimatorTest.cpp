@@ -145,6 +145,54 @@ TEST_F(AnimatorTest, AStateAtRestLeavesWhatGameCodeSetUntilAStateIsEnteredAgain)
   EXPECT_NEAR(sprite->transform().localScale().x, 0.8f, 1e-4) << "a new state writes all of its tracks";
 }
 
+// In a game never drawn, the tracks that only change a picture are left out: moves and scales of
+// objects holding only drawing components (here the tints), and fields of those components. The
+// same tracks run when something else is in the subtree, "active" tracks and events always run,
+// and an animator bound without the rule runs every track.
+TEST_F(AnimatorTest, TracksOfWhatOnlyDrawsAreLeftOutWhenAsked) {
+  class Solid : public Component {};
+  struct Rule {
+    Rule() {
+      Animator::LeaveOutUnseen([](const Component& c) { return dynamic_cast<const Tint*>(&c) != nullptr; });
+    }
+    ~Rule() { Animator::LeaveOutUnseen({}); }
+  };
+  const auto take = [&](Animator* a) {
+    a->SetTrigger("KeyTaken");
+    Frames(2);
+  };
+  {
+    Rule rule;
+    Animator* a = Make(kKeyGraph);
+    take(a);
+    EXPECT_EQ(sprite->transform().localScale().x, 1.f);
+    EXPECT_EQ(spriteTint->color, Color::White());
+    Frames(3);
+    EXPECT_FALSE(sprite->activeSelf()) << "active tracks always run";
+    EXPECT_EQ(keyTint->hits, 1) << "events always run";
+    a->Destroy();
+  }
+  Frames(1);
+  sprite->SetActive(true);
+  SceneObject* solid = scene.CreateObject("Body", sprite);
+  solid->AddComponent<Solid>();
+  {
+    Rule rule;
+    Animator* a = Make(kKeyGraph);
+    take(a);
+    EXPECT_NEAR(sprite->transform().localScale().x, 0.6f, 1e-4) << "the subtree holds more than drawing";
+    EXPECT_EQ(spriteTint->color, Color::White());
+    a->Destroy();
+  }
+  Frames(1);
+  sprite->SetActive(true);
+  sprite->transform().SetLocalScale({1, 1, 1});
+  Animator* a = Make(kKeyGraph);
+  take(a);
+  EXPECT_NEAR(sprite->transform().localScale().x, 0.6f, 1e-4);
+  EXPECT_NEAR(spriteTint->color.g, 0.6f, 1e-4);
+}
+
 TEST_F(AnimatorTest, ATriggerStaysSetUntilATransitionUsesIt) {
   Animator* a = Make(kKeyGraph);
   a->SetTrigger("KeyReady");  // nothing leaves Ready on it
