@@ -1,6 +1,8 @@
 #include "platform/core/Scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -81,7 +83,7 @@ void Scene::Deactivate(Component& c) {
 void Scene::Enable(Component& c) {
   if (c.enabledNow_) return;
   c.enabledNow_ = true;
-  if (c.started_) Changed();
+  if (c.started_) Joined(c);
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     pendingStart_.push_back(&c);
@@ -176,7 +178,7 @@ void Scene::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->enabledNow_) continue;  // disabled before its start: queued again on enable
       c->started_ = true;
-      Changed();
+      Joined(*c);
       c->OnStart();
     }
   }
@@ -193,6 +195,11 @@ void Scene::RunPhysicsStep() {
   time_.inStep_ = false;
 }
 
+void Scene::Joined(const Component& c) {
+  for (Live& live : live_)
+    if (!live.stale) live.added.push_back(c.sceneIndex_);
+}
+
 void Scene::RunPhase(int phase, void (Component::*reaction)()) {
   const std::uint8_t bit = phase == 0 ? kStepPhase : kFramePhase;
   const std::size_t n = components_.size();
@@ -205,15 +212,29 @@ void Scene::RunPhase(int phase, void (Component::*reaction)()) {
     live.slots.clear();
     for (std::size_t i = 0; i < n; ++i)
       if (takesPart(i)) live.slots.push_back(i);
+    live.added.clear();
     live.stale = false;
+  } else if (!live.added.empty()) {
+    // Merged in slot order, and what no longer takes part (disabled, idle) dropped on the way.
+    std::sort(live.added.begin(), live.added.end());
+    live.merged.clear();
+    std::merge(live.slots.begin(), live.slots.end(), live.added.begin(), live.added.end(), std::back_inserter(live.merged));
+    live.merged.erase(std::unique(live.merged.begin(), live.merged.end()), live.merged.end());
+    live.slots.clear();
+    for (std::size_t slot : live.merged)
+      if (slot < n && takesPart(slot)) live.slots.push_back(slot);
+    live.added.clear();
   }
-  // The list stays as it is during the calls; once a call has started or enabled a component,
-  // the rest of the scene is visited slot by slot, as the list would have been made now.
+  // The list stays as it is during the calls; once a call has started or enabled a component
+  // further on, the rest of the scene is visited slot by slot, as the list would be made now.
   const std::size_t listed = live.slots.size();
   for (std::size_t k = 0; k < listed; ++k) {
     const std::size_t slot = live.slots[k];
+    const std::size_t joined = live.added.size();
     if (takesPart(slot)) (components_[slot]->*reaction)();
-    if (live.stale) {
+    const bool later = live.stale || std::any_of(live.added.begin() + static_cast<std::ptrdiff_t>(joined),
+                                                 live.added.end(), [&](std::size_t s) { return s > slot; });
+    if (later) {
       for (std::size_t i = slot + 1; i < n; ++i)
         if (takesPart(i)) (components_[i]->*reaction)();
       return;
@@ -262,7 +283,7 @@ void Scene::Compact() {
   components_.resize(w);
   phases_.resize(w);
   removed_ = 0;
-  Changed();
+  SlotsMoved();
 }
 
 }  // namespace hurtle

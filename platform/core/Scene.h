@@ -98,13 +98,15 @@ class Scene {
   /// the components were added; those added during the calls wait for the next time.
   void RunPhase(int phase, void (Component::*reaction)());
   /// The components that may take part in a phase: those started and enabled with the phase's
-  /// bit when the list was made. Made again after a component started or was enabled again (or
-  /// the slots moved); until then a phase visits only these, not every component of the scene.
+  /// bit, in slot order. A component that starts or is enabled again is added to `added` and
+  /// merged in before the phase runs next; when the slots move the list is made again (`stale`).
+  /// A phase so visits only these, not every component of the scene.
   struct Live {
-    std::vector<std::size_t> slots;
+    std::vector<std::size_t> slots, added, merged;
     bool stale = true;
   };
-  void Changed() { live_[0].stale = live_[1].stale = true; }
+  void Joined(const Component& c);
+  void SlotsMoved() { live_[0].stale = live_[1].stale = true; }
 
   Time time_;
   RoutineScheduler routines_;
