@@ -411,3 +411,29 @@ TEST_F(AnimatorTemplateTest, AMissingGraphAssetFailsTheTemplate) {
 }
 
 }  // namespace
+
+// An inline graph is decoded once for every copy of the same data, and again as soon as the data
+// at that place says something else.
+TEST(AnimatorGraphTest, AnInlineGraphIsDecodedAgainOnlyWhenItsDataChanges) {
+  std::string error;
+  Data d;
+  ASSERT_TRUE(Data::Parse(R"({"parameters": {"Up": "trigger"}, "entry": "Ready", "states": {
+      "Ready": {"tracks": [{"path": "", "property": "localScale", "keys": [[0, [1, 1]]]}]},
+      "Taken": {"length": 0.5, "tracks": [{"path": "", "property": "localScale", "keys": [[0, [1, 1]], [0.5, [0, 0]]]}]}},
+    "transitions": [{"from": "Ready", "to": "Taken", "when": {"Up": true}}]})",
+                          d, error))
+      << error;
+  std::shared_ptr<const AnimatorGraph> first, second, changed;
+  DecodeContext ctx("test", nullptr);
+  FieldCodec<std::shared_ptr<const AnimatorGraph>>::Decode(d, first, ctx);
+  FieldCodec<std::shared_ptr<const AnimatorGraph>>::Decode(d, second, ctx);
+  ASSERT_TRUE(first) << (ctx.errors().empty() ? "" : ctx.errors().front());
+  EXPECT_EQ(first, second);
+  d.set("entry", Data("Taken"));
+  FieldCodec<std::shared_ptr<const AnimatorGraph>>::Decode(d, changed, ctx);
+  ASSERT_TRUE(changed);
+  EXPECT_NE(changed, first);
+  EXPECT_EQ(changed->states()[changed->entry()].name, "Taken");
+  EXPECT_EQ(first->states()[first->entry()].name, "Ready");
+  EXPECT_TRUE(ctx.errors().empty());
+}
