@@ -4,10 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <type_traits>
 
 #include "Scripts/GameManager.h"
 #include "app/GameHost.h"
@@ -69,16 +65,6 @@ void Campaign::Note(CampaignTable& table, const CampaignPair& pair, double media
   }
 }
 
-namespace {
-// What a worker sends back for each pair.
-struct PairRecord {
-  std::int32_t ok = 0;
-  double median = 0;
-  char error[512] = {};
-};
-static_assert(std::is_trivially_copyable_v<PairRecord>);
-}  // namespace
-
 bool Campaign::MedianPays(const SimulationRequest& base, const std::vector<CampaignPair>& pairs,
                           std::vector<double>& medians, std::string& error,
                           const std::function<void(int, int)>& progress) {
@@ -96,25 +82,14 @@ bool Campaign::MedianPays(const SimulationRequest& base, const std::vector<Campa
   // its pushes, so whole pairs go to the workers rather than the pushes of one pair at a time.
   SimulationRequest one = base;
   one.jobs = 1;
-  return Simulator::ShareOut(
-      count, base.jobs, sizeof(PairRecord),
-      [&](int i, void* out) {
-        PairRecord& r = *static_cast<PairRecord*>(out);
-        std::string failure;
-        r.ok = MedianPay(one, pairs[static_cast<std::size_t>(i)], r.median, failure) ? 1 : 0;
-        std::snprintf(r.error, sizeof r.error, "%s", failure.c_str());
-        return r.ok != 0;
+  return Simulator::ShareOutValues<double>(
+      count, base.jobs,
+      [&](int i, double& median, std::string& failure) {
+        return MedianPay(one, pairs[static_cast<std::size_t>(i)], median, failure);
       },
-      [&](int i, const void* in, std::string& failure) {
-        PairRecord r;
-        std::memcpy(&r, in, sizeof r);
-        if (!r.ok) {
-          failure = r.error;
-          return false;
-        }
-        medians[static_cast<std::size_t>(i)] = r.median;
+      [&](int i, const double& median) {
+        medians[static_cast<std::size_t>(i)] = median;
         if (progress) progress(++done, count);
-        return true;
       },
       error);
 }

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <optional>
 #include <thread>
-#include <type_traits>
 
 #include "Scripts/GameManager.h"
 #include "app/GameHost.h"
@@ -29,15 +28,6 @@ using namespace hurtle;
 namespace {
 
 using pipe_io::WriteAll;
-
-// What a worker sends back for each push: fixed-size records over a pipe between two copies of
-// this same program, so the raw bytes of the result are a fine encoding.
-struct Record {
-  std::int32_t ok = 0;
-  SimulatedPush push;
-  char error[512] = {};
-};
-static_assert(std::is_trivially_copyable_v<Record>);
 
 struct Worker {
   pid_t pid = -1;
@@ -129,26 +119,15 @@ bool Simulator::Run(const SimulationRequest& request, std::vector<SimulatedPush>
     return false;
   if (request.jobs > 1 && request.pushes > 1) {
     int done = 0;
-    return ShareOut(
-        request.pushes, request.jobs, sizeof(Record),
-        [&](int i, void* out) {
-          Record& r = *static_cast<Record*>(out);
-          std::string failure;
-          r.ok = PlayOne(runner, request, pushes[static_cast<std::size_t>(i)], failure) ? 1 : 0;
-          r.push = pushes[static_cast<std::size_t>(i)];
-          std::snprintf(r.error, sizeof r.error, "%s", failure.c_str());
-          return r.ok != 0;
+    return ShareOutValues<SimulatedPush>(
+        request.pushes, request.jobs,
+        [&](int i, SimulatedPush& push, std::string& failure) {
+          push = pushes[static_cast<std::size_t>(i)];
+          return PlayOne(runner, request, push, failure);
         },
-        [&](int i, const void* in, std::string& failure) {
-          Record r;
-          std::memcpy(&r, in, sizeof r);
-          if (!r.ok) {
-            failure = r.error;
-            return false;
-          }
-          pushes[static_cast<std::size_t>(i)] = r.push;
+        [&](int i, const SimulatedPush& push) {
+          pushes[static_cast<std::size_t>(i)] = push;
           if (progress) progress(++done, request.pushes);
-          return true;
         },
         error);
   }
