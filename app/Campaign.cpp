@@ -65,18 +65,44 @@ void Campaign::Note(CampaignTable& table, const CampaignPair& pair, double media
   }
 }
 
+bool Campaign::MedianPays(const SimulationRequest& base, const std::vector<CampaignPair>& pairs,
+                          std::vector<double>& medians, std::string& error,
+                          const std::function<void(int, int)>& progress) {
+  const int count = static_cast<int>(pairs.size());
+  medians.assign(pairs.size(), 0);
+  int done = 0;
+  if (base.jobs <= 1 || count <= 1) {
+    for (int i = 0; i < count; ++i) {
+      if (!MedianPay(base, pairs[static_cast<std::size_t>(i)], medians[static_cast<std::size_t>(i)], error)) return false;
+      if (progress) progress(++done, count);
+    }
+    return true;
+  }
+  // Preparing a pair (a game started, the level and the subject placed) costs more than a few of
+  // its pushes, so whole pairs go to the workers rather than the pushes of one pair at a time.
+  SimulationRequest one = base;
+  one.jobs = 1;
+  return Simulator::ShareOutValues<double>(
+      count, base.jobs,
+      [&](int i, double& median, std::string& failure) {
+        return MedianPay(one, pairs[static_cast<std::size_t>(i)], median, failure);
+      },
+      [&](int i, const double& median) {
+        medians[static_cast<std::size_t>(i)] = median;
+        if (progress) progress(++done, count);
+      },
+      error);
+}
+
 bool Campaign::Measure(const SimulationRequest& base, CampaignTable& table, std::string& error,
                        const std::function<void(int, int)>& progress) {
   std::vector<int> poses;
   if (!Catalogue(table, poses, error)) return false;
   const std::vector<CampaignPair> pairs = Pairs(table, poses);
-  int done = 0;
-  for (const CampaignPair& pair : pairs) {
-    double median = 0;
-    if (!MedianPay(base, pair, median, error)) return false;
-    Note(table, pair, median);
-    if (progress) progress(++done, static_cast<int>(pairs.size()));
-  }
+  std::vector<double> medians;
+  if (!MedianPays(base, pairs, medians, error, progress)) return false;
+  // In the sweep's order, so that of equal pays the first pose is kept.
+  for (std::size_t i = 0; i < pairs.size(); ++i) Note(table, pairs[i], medians[i]);
   return true;
 }
 

@@ -58,6 +58,12 @@ class Campaign {
   static bool Catalogue(CampaignTable& table, std::vector<int>& poses, std::string& error);
   static std::vector<CampaignPair> Pairs(const CampaignTable& table, const std::vector<int>& poses);
   static bool MedianPay(const SimulationRequest& base, const CampaignPair& pair, double& median, std::string& error);
+  /// MedianPay of every pair, in the pairs' order. With `base.jobs` above 1 the pairs are shared
+  /// out to that many worker processes, each preparing and playing whole pairs (their pushes one
+  /// after another); the medians are the same as with one job. `progress` hears (pairs done, pairs).
+  static bool MedianPays(const SimulationRequest& base, const std::vector<CampaignPair>& pairs,
+                         std::vector<double>& medians, std::string& error,
+                         const std::function<void(int, int)>& progress = {});
   static void Note(CampaignTable& table, const CampaignPair& pair, double median);
   static CampaignPlan Plan(const CampaignTable& table);
   static std::string Text(const CampaignTable& table, const CampaignPlan& plan);

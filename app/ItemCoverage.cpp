@@ -66,13 +66,14 @@ class CoverageProbe final : public Component {
   void OnCollisionBegin(const Collision& c) override { state_->Touch(c.otherObject); }
   void OnTriggerEnter(const TriggerContact& t) override { state_->Touch(t.otherObject); }
   void OnStep() override {
-    if (RigidBody* rb = object().GetComponent<RigidBody>()) {
-      state_->reachX = std::max(state_->reachX, rb->position().x);
-    }
+    RigidBody* rb = body_.get();
+    if (!rb) body_ = rb = object().GetComponent<RigidBody>();
+    if (rb) state_->reachX = std::max(state_->reachX, rb->position().x);
   }
 
  private:
   std::shared_ptr<ItemCoverage::State> state_;
+  Ref<RigidBody> body_;  // looked up once, not every step
 };
 
 }  // namespace

@@ -13,9 +13,12 @@
 #include "Scripts/Utils/Undrawn.h"
 #include "app/GameHost.h"
 #include "app/PipeIo.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderable.h"
 
 using namespace hurtle;
 
@@ -85,10 +88,16 @@ bool PushRunner::Prepare(const PushRequest& request, std::string& error,
     kept->vehicle = request.vehicle;
     kept->pose = request.pose;
     kept->fps = request.fps;
-    // Nothing of this game is ever drawn: no pictures of the catalogue, no textures for the grounds.
+    // Nothing of this game is ever drawn: no pictures of the catalogue, no textures for the grounds,
+    // no animation of what only draws. Particles are not left out: unless they have their own
+    // random stream they draw from the game's, and the rest of the push with them.
     Undrawn::game = true;
+    Animator::LeaveOutUnseen([](const Component& c) {
+      return dynamic_cast<const Renderable*>(&c) && !dynamic_cast<const ParticleSystem*>(&c);
+    });
     kept->host = NewGame(false, width_, height_, error);
     const bool placed = kept->host && Place(*kept->host, request, error);
+    Animator::LeaveOutUnseen({});
     Undrawn::game = false;
     if (!placed) return false;
     kept_ = std::move(kept);

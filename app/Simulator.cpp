@@ -14,7 +14,6 @@
 #include <cstring>
 #include <optional>
 #include <thread>
-#include <type_traits>
 
 #include "Scripts/GameManager.h"
 #include "app/GameHost.h"
@@ -30,38 +29,27 @@ namespace {
 
 using pipe_io::WriteAll;
 
-// What a worker sends back for each push: fixed-size records over a pipe between two copies of
-// this same program, so the raw bytes of the result are a fine encoding.
-struct Record {
-  std::int32_t index = 0;
-  std::int32_t ok = 0;
-  SimulatedPush push;
-  char error[512] = {};
-};
-static_assert(std::is_trivially_copyable_v<Record>);
-
 struct Worker {
   pid_t pid = -1;
   int fd = -1;
   std::string partial;  // bytes of a record not yet complete
 };
 
-// The next push to play, in memory shared by the workers: a worker takes the next one whenever it
-// is free, so that one long push does not hold up others dealt to the same worker.
-using NextPush = std::atomic<int>;
-static_assert(NextPush::is_always_lock_free);
+// The next job to play, in memory shared by the workers: a worker takes the next one whenever it
+// is free, so that one long job does not hold up others dealt to the same worker.
+using NextJob = std::atomic<int>;
+static_assert(NextJob::is_always_lock_free);
 
-[[noreturn]] void WorkerMain(const PushRunner& runner, const SimulationRequest& request, std::vector<SimulatedPush> pushes,
-                             NextPush& next, int fd) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive an interrupted simulator
-  for (int i; (i = next.fetch_add(1)) < request.pushes;) {
-    Record r;
-    r.index = i;
-    std::string error;
-    r.ok = Simulator::PlayOne(runner, request, pushes[static_cast<std::size_t>(i)], error) ? 1 : 0;
-    r.push = pushes[static_cast<std::size_t>(i)];
-    std::snprintf(r.error, sizeof r.error, "%s", error.c_str());
-    if (!WriteAll(fd, &r, sizeof r) || !r.ok) _exit(r.ok ? 1 : 0);
+[[noreturn]] void WorkerMain(int count, std::size_t recordSize, const std::function<bool(int, void*)>& play,
+                             NextJob& next, int fd) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive an interrupted run
+  std::vector<char> message(sizeof(std::int32_t) + recordSize);
+  for (int i; (i = next.fetch_add(1)) < count;) {
+    const std::int32_t index = i;
+    std::memcpy(message.data(), &index, sizeof index);
+    std::memset(message.data() + sizeof index, 0, recordSize);
+    const bool ok = play(i, message.data() + sizeof index);
+    if (!WriteAll(fd, message.data(), message.size()) || !ok) _exit(ok ? 1 : 0);
   }
   _exit(0);
 }
@@ -129,7 +117,20 @@ bool Simulator::Run(const SimulationRequest& request, std::vector<SimulatedPush>
         if (items->size() > static_cast<std::size_t>(SimulatedPush::kMaxItems)) items->resize(SimulatedPush::kMaxItems);
       }))
     return false;
-  if (request.jobs > 1 && request.pushes > 1) return RunWorkers(runner, request, pushes, error, progress);
+  if (request.jobs > 1 && request.pushes > 1) {
+    int done = 0;
+    return ShareOutValues<SimulatedPush>(
+        request.pushes, request.jobs,
+        [&](int i, SimulatedPush& push, std::string& failure) {
+          push = pushes[static_cast<std::size_t>(i)];
+          return PlayOne(runner, request, push, failure);
+        },
+        [&](int i, const SimulatedPush& push) {
+          pushes[static_cast<std::size_t>(i)] = push;
+          if (progress) progress(++done, request.pushes);
+        },
+        error);
+  }
   for (int i = 0; i < request.pushes; ++i) {
     if (!PlayOne(runner, request, pushes[static_cast<std::size_t>(i)], error)) return false;
     if (progress) progress(i + 1, request.pushes);
@@ -137,18 +138,18 @@ bool Simulator::Run(const SimulationRequest& request, std::vector<SimulatedPush>
   return true;
 }
 
-bool Simulator::RunWorkers(const PushRunner& runner, const SimulationRequest& request, std::vector<SimulatedPush>& pushes, std::string& error,
-                           const std::function<void(int, int)>& progress) {
-  const int jobs = std::min(request.jobs, request.pushes);
-  void* shared = mmap(nullptr, sizeof(NextPush), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+bool Simulator::ShareOut(int count, int jobs, std::size_t recordSize, const std::function<bool(int, void*)>& play,
+                         const std::function<bool(int, const void*, std::string&)>& take, std::string& error) {
+  jobs = std::min(jobs, count);
+  void* shared = mmap(nullptr, sizeof(NextJob), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) {
     error = std::string("cannot start the workers: ") + std::strerror(errno);
     return false;
   }
-  NextPush& next = *new (shared) NextPush(0);
+  NextJob& next = *new (shared) NextJob(0);
   struct Unmap {
     void* p;
-    ~Unmap() { munmap(p, sizeof(NextPush)); }
+    ~Unmap() { munmap(p, sizeof(NextJob)); }
   } unmap{shared};
   std::fflush(stdout);
   std::fflush(stderr);
@@ -180,16 +181,18 @@ bool Simulator::RunWorkers(const PushRunner& runner, const SimulationRequest& re
     if (pid == 0) {
       close(fds[0]);
       for (Worker& w : workers) close(w.fd);
-      WorkerMain(runner, request, pushes, next, fds[1]);
+      WorkerMain(count, recordSize, play, next, fds[1]);
     }
     close(fds[1]);
     workers.push_back({pid, fds[0], {}});
   }
 
+  const std::size_t messageSize = sizeof(std::int32_t) + recordSize;
+  std::vector<char> buffer(messageSize * 4);
   int done = 0;
   bool failed = false;
   std::vector<pollfd> polls;
-  while (done < request.pushes && !failed) {
+  while (done < count && !failed) {
     polls.clear();
     for (Worker& w : workers)
       if (w.fd >= 0) polls.push_back({w.fd, POLLIN, 0});
@@ -202,33 +205,35 @@ bool Simulator::RunWorkers(const PushRunner& runner, const SimulationRequest& re
     }
     for (Worker& w : workers) {
       auto it = std::find_if(polls.begin(), polls.end(), [&](const pollfd& p) { return p.fd == w.fd; });
-      if (w.fd < 0 || it == polls.end() || !(it->revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buffer[sizeof(Record) * 4];
-      const ssize_t n = read(w.fd, buffer, sizeof buffer);
+      if (failed || w.fd < 0 || it == polls.end() || !(it->revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      const ssize_t n = read(w.fd, buffer.data(), buffer.size());
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {  // the worker finished (or died): its pipe is closed
         close(w.fd);
         w.fd = -1;
         continue;
       }
-      w.partial.append(buffer, static_cast<std::size_t>(n));
-      while (w.partial.size() >= sizeof(Record)) {
-        Record r;
-        std::memcpy(&r, w.partial.data(), sizeof r);
-        w.partial.erase(0, sizeof r);
-        if (!r.ok || r.index < 0 || r.index >= request.pushes) {
-          error = r.ok ? std::string("a worker sent a push that does not exist") : std::string(r.error);
+      w.partial.append(buffer.data(), static_cast<std::size_t>(n));
+      while (w.partial.size() >= messageSize) {
+        std::int32_t index = 0;
+        std::memcpy(&index, w.partial.data(), sizeof index);
+        std::vector<char> record(w.partial.begin() + sizeof index, w.partial.begin() + static_cast<std::ptrdiff_t>(messageSize));
+        w.partial.erase(0, messageSize);
+        if (index < 0 || index >= count) {
+          error = "a worker sent a job that does not exist";
           failed = true;
           break;
         }
-        pushes[static_cast<std::size_t>(r.index)] = r.push;
+        if (!take(index, record.data(), error)) {
+          failed = true;
+          break;
+        }
         ++done;
-        if (progress) progress(done, request.pushes);
       }
     }
   }
-  if (!failed && done < request.pushes) {
-    error = "a worker ended before playing its pushes (see the log)";
+  if (!failed && done < count) {
+    error = "a worker ended before playing its share (see the log)";
     failed = true;
   }
   if (failed) {

@@ -6,9 +6,13 @@
 /// The pushes are independent, so they can be shared out to worker processes (the engine keeps
 /// process-wide state, so threads would not do); every push plays the same whatever the number of
 /// workers, because its charge and seed are drawn up front from the run's seed.
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/HeadlessPush.h"
@@ -61,8 +65,41 @@ class Simulator {
                       std::string& error);
   /// The number of processors, a sensible default for `jobs`.
   static int Processors();
-
- private:
-  static bool RunWorkers(const PushRunner& runner, const SimulationRequest& request, std::vector<SimulatedPush>& pushes,
-                         std::string& error, const std::function<void(int, int)>& progress);
+  /// Plays `count` independent jobs (0 to count - 1) in `workers` copies of this process (fork),
+  /// each taking the next job whenever it is free. `play` runs in a copy and fills a record of
+  /// `recordSize` plain bytes (false: the job failed, the copy stops after sending it); `take`
+  /// runs here for each record as it arrives, with its job's index (false with `error`: stop
+  /// every worker). The copies start with what this process holds (a kept game, parsed templates).
+  static bool ShareOut(int count, int workers, std::size_t recordSize, const std::function<bool(int, void*)>& play,
+                       const std::function<bool(int, const void*, std::string&)>& take, std::string& error);
+  /// ShareOut of jobs that each give one plain `Value` or fail with a message: `play` fills the
+  /// value in a copy (false with the message, which stops the run), `take` hears each value here.
+  template <class Value>
+  static bool ShareOutValues(int count, int workers, const std::function<bool(int, Value&, std::string&)>& play,
+                             const std::function<void(int, const Value&)>& take, std::string& error) {
+    static_assert(std::is_trivially_copyable_v<Value>);
+    struct Record {
+      std::int32_t ok = 0;
+      Value value{};
+      char error[512] = {};
+    };
+    return ShareOut(
+        count, workers, sizeof(Record),
+        [&](int i, void* out) {
+          Record r;
+          std::string failure;
+          r.ok = play(i, r.value, failure) ? 1 : 0;
+          std::snprintf(r.error, sizeof r.error, "%s", failure.c_str());
+          std::memcpy(out, &r, sizeof r);
+          return r.ok != 0;
+        },
+        [&](int i, const void* in, std::string& failure) {
+          Record r;
+          std::memcpy(&r, in, sizeof r);
+          if (!r.ok) failure = r.error;
+          else take(i, r.value);
+          return r.ok != 0;
+        },
+        error);
+  }
 };

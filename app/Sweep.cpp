@@ -35,15 +35,14 @@ bool Sweep::Shard(const SimulationRequest& base, int k, int n, json& out, std::s
   std::vector<int> poses;
   if (!Campaign::Catalogue(table, poses, error)) return false;
   const std::vector<CampaignPair> pairs = Campaign::Pairs(table, poses);
-  const int mine = static_cast<int>((pairs.size() + static_cast<std::size_t>(n - k)) / static_cast<std::size_t>(n));
+  std::vector<CampaignPair> mine;
+  for (std::size_t i = static_cast<std::size_t>(k - 1); i < pairs.size(); i += static_cast<std::size_t>(n))
+    mine.push_back(pairs[i]);
+  std::vector<double> medians;
+  if (!Campaign::MedianPays(base, mine, medians, error, progress)) return false;
   json played = json::array();
-  int done = 0;
-  for (std::size_t i = static_cast<std::size_t>(k - 1); i < pairs.size(); i += static_cast<std::size_t>(n)) {
-    double median = 0;
-    if (!Campaign::MedianPay(base, pairs[i], median, error)) return false;
-    played.push_back(json::array({pairs[i].level, pairs[i].vehicle, pairs[i].pose, median}));
-    if (progress) progress(++done, mine);
-  }
+  for (std::size_t i = 0; i < mine.size(); ++i)
+    played.push_back(json::array({mine[i].level, mine[i].vehicle, mine[i].pose, medians[i]}));
   out = json{{"kind", kKind}, {"shard", k}, {"sweep", SweepOf(base, table, poses, n)}, {"pairs", played}};
   return true;
 }

@@ -20,6 +20,20 @@ constexpr int kMaxTransitionsPerFrame = 16;
 constexpr double kTimeEpsilon = 1e-9;
 const std::string kNoState;
 
+std::function<bool(const Component&)>& DrawsOnly() {
+  static std::function<bool(const Component&)> drawsOnly;
+  return drawsOnly;
+}
+
+// Nothing in the subtree but components that only draw.
+bool OnlyDrawn(const SceneObject& o, const std::function<bool(const Component&)>& drawsOnly) {
+  for (std::size_t i = 0; i < o.componentCount(); ++i)
+    if (!drawsOnly(*o.component(i))) return false;
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    if (!OnlyDrawn(*o.child(i), drawsOnly)) return false;
+  return true;
+}
+
 Component* FindComponent(SceneObject& o, const std::string& typeName) {
   const TypeInfo* type = TypeRegistry::Get().Find(typeName);
   if (!type) return nullptr;
@@ -39,7 +53,10 @@ struct Animator::Bound {
   std::vector<float> last;  // what was written last (numeric tracks)
   const AnimatorGraph::Key* lastKey = nullptr;  // held tracks
   bool valid = false;
+  bool unseen = false;  // left out: it only changes a picture in a game never drawn
 };
+
+void Animator::LeaveOutUnseen(std::function<bool(const Component&)> drawsOnly) { DrawsOnly() = std::move(drawsOnly); }
 
 Animator::Animator() = default;
 Animator::~Animator() = default;
@@ -117,6 +134,10 @@ void Animator::Bind() {
           break;
         }
       }
+      if (const auto& drawsOnly = DrawsOnly(); b.valid && drawsOnly) {
+        if (track.property == AnimatorGraph::Property::Field) b.unseen = drawsOnly(*b.component.get());
+        else if (track.property != AnimatorGraph::Property::Active) b.unseen = OnlyDrawn(*target, drawsOnly);
+      }
       bound_[s].push_back(std::move(b));
     }
     for (const auto& e : states[s].events) {
@@ -133,6 +154,7 @@ void Animator::Bind() {
   state_ = graph_->entry();
   time_ = 0;
   eventCursor_ = -1;
+  applied_ = false;
 }
 
 int Animator::Parameter(std::string_view name, int kind) const {
@@ -186,11 +208,12 @@ void Animator::Rebind() {
 }
 
 void Animator::Restore() {
+  applied_ = false;
   for (auto& state : bound_) {
     for (Bound& b : state) {
       b.last.clear();
       b.lastKey = nullptr;
-      if (!b.valid) continue;
+      if (!b.valid || b.unseen) continue;
       SceneObject* o = b.object.get();
       if (!o) continue;
       Transform& t = o->transform();
@@ -214,6 +237,7 @@ void Animator::Enter(std::size_t state) {
   state_ = state;
   time_ = 0;
   eventCursor_ = -1;
+  applied_ = false;
   // The first frame of a state writes all of its tracks, whatever was there before.
   for (Bound& b : bound_[state]) {
     b.last.clear();
@@ -314,10 +338,13 @@ void Animator::ApplyState() {
   const auto& state = graph_->states()[state_];
   const float local = state.loop && state.length > 0 ? static_cast<float>(std::fmod(time_, state.length))
                                                      : static_cast<float>(std::min<double>(time_, state.length));
+  if (applied_ && local == appliedLocal_) return;  // every track would sample what it wrote last
+  applied_ = true;
+  appliedLocal_ = local;
   // A member, so that sampling reuses its storage; each track takes it over whole before use.
   std::vector<float>& numbers = numbers_;
   for (Bound& b : bound_[state_]) {
-    if (!b.valid) continue;
+    if (!b.valid || b.unseen) continue;
     SceneObject* o = b.object.get();
     if (!o) continue;
     const auto& track = *b.track;

@@ -5,6 +5,7 @@
 /// time with `unscaledTime`). A trigger stays set until a transition uses it or it is reset.
 /// Parameters that the graph does not have are ignored with one warning each.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ class Animator : public Component {
   /// Seconds spent in the current state (not wrapped for looping states).
   float stateTime() const { return static_cast<float>(time_); }
 
+  /// For a game that is never drawn: animators bound while `drawsOnly` is set leave out the
+  /// tracks that move, scale or turn objects holding nothing but components for which it is true
+  /// (the whole subtree), and the field tracks of such components. What only changes a picture is
+  /// then not computed; states, transitions, events and every other track run as ever. An empty
+  /// function (the default) leaves every track in.
+  static void LeaveOutUnseen(std::function<bool(const Component&)> drawsOnly);
+
   /// Runs the graph for `seconds` (scaled by `speed`): transitions, events, then the tracks.
   /// OnFrame calls it with the frame time.
   void Advance(float seconds);
@@ -74,6 +82,10 @@ class Animator : public Component {
   std::size_t state_ = 0;
   double time_ = 0;
   double eventCursor_ = -1;  // events up to this state time have fired
+  // What ApplyState sampled last: the same state at the same local time writes nothing new (a
+  // non-looping state past its end, a state without length), so the tracks need no sampling.
+  double appliedLocal_ = -1;
+  bool applied_ = false;
   std::uint64_t epoch_ = 0;  // bumped by Rebind and SetGraph, so a running Advance can tell
   bool bindDone_ = false;
 };

@@ -441,7 +441,25 @@ void FieldCodec<std::shared_ptr<const AnimatorGraph>>::Decode(const Data& d, std
     else v = std::move(g);
     return;
   }
-  if (auto g = AnimatorGraph::Decode(d, ctx)) v = std::move(g);
+  // A graph written inline in a template is decoded again for every copy of it (a level's bombs,
+  // a pose's coin labels), and the validation of every template builds a copy too: the last graph
+  // decoded from each place in the data is kept and taken again while that place holds the same.
+  struct Decoded {
+    Data source;
+    std::shared_ptr<const AnimatorGraph> graph;
+  };
+  static std::map<const Data*, Decoded> decoded;
+  if (auto it = decoded.find(&d); it != decoded.end() && it->second.source == d) {
+    v = it->second.graph;
+    return;
+  }
+  const std::size_t errorsBefore = ctx.errors().size();
+  auto g = AnimatorGraph::Decode(d, ctx);
+  if (!g) return;
+  v = g;
+  if (ctx.errors().size() != errorsBefore) return;  // only what decodes cleanly is kept
+  if (decoded.size() >= 256) decoded.clear();      // places of data long gone
+  decoded[&d] = {g->source(), std::move(g)};
 }
 
 Data FieldCodec<std::shared_ptr<const AnimatorGraph>>::Encode(const std::shared_ptr<const AnimatorGraph>& v) {

@@ -1,6 +1,8 @@
 #include "platform/core/Scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -81,6 +83,7 @@ void Scene::Deactivate(Component& c) {
 void Scene::Enable(Component& c) {
   if (c.enabledNow_) return;
   c.enabledNow_ = true;
+  if (c.started_) Joined(c);
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     pendingStart_.push_back(&c);
@@ -175,6 +178,7 @@ void Scene::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->enabledNow_) continue;  // disabled before its start: queued again on enable
       c->started_ = true;
+      Joined(*c);
       c->OnStart();
     }
   }
@@ -184,16 +188,58 @@ void Scene::RunPhysicsStep() {
   time_.inStep_ = true;
   ++time_.stepCount_;
   time_.fixedTime_ += time_.fixedDeltaTime_;
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!(phases_[i] & kStepPhase)) continue;
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabledNow_) c->OnStep();
-  }
+  RunPhase(0, &Component::OnStep);
   routines_.RunStepPhase();
   const float dt = time_.fixedDeltaTime_;
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnPhysicsStep(*this, dt);
   time_.inStep_ = false;
+}
+
+void Scene::Joined(const Component& c) {
+  for (Live& live : live_)
+    if (!live.stale) live.added.push_back(c.sceneIndex_);
+}
+
+void Scene::RunPhase(int phase, void (Component::*reaction)()) {
+  const std::uint8_t bit = phase == 0 ? kStepPhase : kFramePhase;
+  const std::size_t n = components_.size();
+  const auto takesPart = [&](std::size_t i) {
+    const Component* c = components_[i];
+    return c && (phases_[i] & bit) && c->started_ && c->enabledNow_;
+  };
+  Live& live = live_[phase];
+  if (live.stale) {
+    live.slots.clear();
+    for (std::size_t i = 0; i < n; ++i)
+      if (takesPart(i)) live.slots.push_back(i);
+    live.added.clear();
+    live.stale = false;
+  } else if (!live.added.empty()) {
+    // Merged in slot order, and what no longer takes part (disabled, idle) dropped on the way.
+    std::sort(live.added.begin(), live.added.end());
+    live.merged.clear();
+    std::merge(live.slots.begin(), live.slots.end(), live.added.begin(), live.added.end(), std::back_inserter(live.merged));
+    live.merged.erase(std::unique(live.merged.begin(), live.merged.end()), live.merged.end());
+    live.slots.clear();
+    for (std::size_t slot : live.merged)
+      if (slot < n && takesPart(slot)) live.slots.push_back(slot);
+    live.added.clear();
+  }
+  // The list stays as it is during the calls; once a call has started or enabled a component
+  // further on, the rest of the scene is visited slot by slot, as the list would be made now.
+  const std::size_t listed = live.slots.size();
+  for (std::size_t k = 0; k < listed; ++k) {
+    const std::size_t slot = live.slots[k];
+    const std::size_t joined = live.added.size();
+    if (takesPart(slot)) (components_[slot]->*reaction)();
+    const bool later = live.stale || std::any_of(live.added.begin() + static_cast<std::ptrdiff_t>(joined),
+                                                 live.added.end(), [&](std::size_t s) { return s > slot; });
+    if (later) {
+      for (std::size_t i = slot + 1; i < n; ++i)
+        if (takesPart(i)) (components_[i]->*reaction)();
+      return;
+    }
+  }
 }
 
 void Scene::RunFrame(double realSeconds) {
@@ -215,12 +261,7 @@ void Scene::RunFrame(double realSeconds) {
   }
   if (time_.accumulator_ < 0) time_.accumulator_ = 0;
 
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!(phases_[i] & kFramePhase)) continue;
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabledNow_) c->OnFrame();
-  }
+  RunPhase(1, &Component::OnFrame);
   routines_.RunFramePhase();
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnLateFrame(*this);
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnDraw(*this);
@@ -229,7 +270,9 @@ void Scene::RunFrame(double realSeconds) {
 }
 
 void Scene::Compact() {
-  if (removed_ == 0) return;
+  // The loops pass over empty slots, so a few are left until they are a good share of the list:
+  // closing them up walks every component and moves the slots of the phases' lists.
+  if (removed_ == 0 || removed_ * 8 < components_.size()) return;
   std::size_t w = 0;
   for (std::size_t r = 0; r < components_.size(); ++r) {
     if (!components_[r]) continue;
@@ -240,6 +283,7 @@ void Scene::Compact() {
   components_.resize(w);
   phases_.resize(w);
   removed_ = 0;
+  SlotsMoved();
 }
 
 }  // namespace hurtle

@@ -94,12 +94,26 @@ class Scene {
   // Bits of phases_: which per-step and per-frame reactions a component's type may have.
   static constexpr std::uint8_t kStepPhase = 1, kFramePhase = 2;
   void SkipPhase(Component& c, std::uint8_t phase);
+  /// Calls `reaction` of every started, enabled component whose type has the phase, in the order
+  /// the components were added; those added during the calls wait for the next time.
+  void RunPhase(int phase, void (Component::*reaction)());
+  /// The components that may take part in a phase: those started and enabled with the phase's
+  /// bit, in slot order. A component that starts or is enabled again is added to `added` and
+  /// merged in before the phase runs next; when the slots move the list is made again (`stale`).
+  /// A phase so visits only these, not every component of the scene.
+  struct Live {
+    std::vector<std::size_t> slots, added, merged;
+    bool stale = true;
+  };
+  void Joined(const Component& c);
+  void SlotsMoved() { live_[0].stale = live_[1].stale = true; }
 
   Time time_;
   RoutineScheduler routines_;
   std::unique_ptr<SceneObject> root_;
   std::vector<Component*> components_;  // nullptr where a component was removed
   std::vector<std::uint8_t> phases_;      // beside components_: kStepPhase | kFramePhase
+  Live live_[2];                          // per phase: step (0), frame (1)
   std::size_t removed_ = 0;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<SceneObject>> destroyObjects_;

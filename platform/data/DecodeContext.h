@@ -27,6 +27,8 @@ class DecodeContext {
   void Push(std::string_view key) { path_.emplace_back(key); }
   void Push(std::size_t index) { path_.push_back(std::to_string(index)); }
   void Pop() { path_.pop_back(); }
+  /// The keys and indices down to where the reader stands, as pushed.
+  const std::vector<std::string>& steps() const { return path_; }
 
   /// A path from the copy's root ("Ragdoll/Head"); "" is the root itself; a leading '/' starts at
   /// the scene root. nullptr (and no error) when nothing is there: the caller reports it.

@@ -166,12 +166,19 @@ class TemplateBuilder {
     });
   }
 
-  static std::vector<std::string> SplitPath(const std::string& p) {
+  // The reader's path as steps, each key split at its own slashes and empty ones left out: the
+  // steps of path() split at every '/'. Many copies are built, so no text is joined and split again.
+  static std::vector<std::string> SplitPath(const std::vector<std::string>& steps) {
     std::vector<std::string> out;
-    std::stringstream ss(p);
-    std::string step;
-    while (std::getline(ss, step, '/'))
-      if (!step.empty()) out.push_back(step);
+    out.reserve(steps.size());
+    for (const std::string& step : steps) {
+      std::size_t from = 0;
+      while (from <= step.size()) {
+        const std::size_t to = std::min(step.find('/', from), step.size());
+        if (to > from) out.emplace_back(step, from, to - from);
+        from = to + 1;
+      }
+    }
     return out;
   }
 
@@ -257,8 +264,7 @@ class TemplateBuilder {
 
   void Queue(Component* c, const TypeInfo* type, const Data& fields, DecodeContext& ctx) {
     // Remember where we are: fields are decoded after the whole tree exists.
-    std::string p = ctx.path();
-    jobs_.push_back({c, type, &fields, &ctx, SplitPath(p)});
+    jobs_.push_back({c, type, &fields, &ctx, SplitPath(ctx.steps())});
   }
 
   SceneObject* BuildNested(const Data& node, const Data& ref, SceneObject* parent, DecodeContext& ctx, int depth) {

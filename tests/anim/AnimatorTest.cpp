@@ -117,6 +117,82 @@ TEST_F(AnimatorTest, ATriggerDrivesItsTransitionAndIsUsedUp) {
   EXPECT_EQ(sprite->transform().localScale().x, 1.f);
 }
 
+// A state at rest (past its end, or without length) writes only what changes: what game code sets
+// on an animated value meanwhile stays until the animator enters a state again, even the same one.
+TEST_F(AnimatorTest, AStateAtRestLeavesWhatGameCodeSetUntilAStateIsEnteredAgain) {
+  Animator* a = Make(kKeyGraph);
+  Frames(1);
+  sprite->transform().SetLocalScale({3, 3, 1});
+  Frames(3);
+  EXPECT_EQ(sprite->transform().localScale().x, 3.f) << "Ready has not been entered again";
+  a->SetTrigger("KeyTaken");
+  Frames(6);
+  ASSERT_EQ(a->currentState(), "Taken");
+  sprite->SetActive(true);
+  spriteTint->color = Color::White();
+  Frames(2);
+  EXPECT_TRUE(sprite->activeSelf());
+  EXPECT_EQ(spriteTint->color, Color::White());
+  a->SetTrigger("KeyReady");
+  Frames(1);
+  EXPECT_EQ(sprite->transform().localScale().x, 1.f);
+  a->Rebind();
+  sprite->transform().SetLocalScale({2, 2, 1});
+  Frames(1);
+  EXPECT_EQ(sprite->transform().localScale().x, 2.f) << "Ready wrote its value once, at the rebind";
+  a->SetTrigger("KeyTaken");
+  Frames(1);
+  EXPECT_NEAR(sprite->transform().localScale().x, 0.8f, 1e-4) << "a new state writes all of its tracks";
+}
+
+// In a game never drawn, the tracks that only change a picture are left out: moves and scales of
+// objects holding only drawing components (here the tints), and fields of those components. The
+// same tracks run when something else is in the subtree, "active" tracks and events always run,
+// and an animator bound without the rule runs every track.
+TEST_F(AnimatorTest, TracksOfWhatOnlyDrawsAreLeftOutWhenAsked) {
+  class Solid : public Component {};
+  struct Rule {
+    Rule() {
+      Animator::LeaveOutUnseen([](const Component& c) { return dynamic_cast<const Tint*>(&c) != nullptr; });
+    }
+    ~Rule() { Animator::LeaveOutUnseen({}); }
+  };
+  const auto take = [&](Animator* a) {
+    a->SetTrigger("KeyTaken");
+    Frames(2);
+  };
+  {
+    Rule rule;
+    Animator* a = Make(kKeyGraph);
+    take(a);
+    EXPECT_EQ(sprite->transform().localScale().x, 1.f);
+    EXPECT_EQ(spriteTint->color, Color::White());
+    Frames(3);
+    EXPECT_FALSE(sprite->activeSelf()) << "active tracks always run";
+    EXPECT_EQ(keyTint->hits, 1) << "events always run";
+    a->Destroy();
+  }
+  Frames(1);
+  sprite->SetActive(true);
+  SceneObject* solid = scene.CreateObject("Body", sprite);
+  solid->AddComponent<Solid>();
+  {
+    Rule rule;
+    Animator* a = Make(kKeyGraph);
+    take(a);
+    EXPECT_NEAR(sprite->transform().localScale().x, 0.6f, 1e-4) << "the subtree holds more than drawing";
+    EXPECT_EQ(spriteTint->color, Color::White());
+    a->Destroy();
+  }
+  Frames(1);
+  sprite->SetActive(true);
+  sprite->transform().SetLocalScale({1, 1, 1});
+  Animator* a = Make(kKeyGraph);
+  take(a);
+  EXPECT_NEAR(sprite->transform().localScale().x, 0.6f, 1e-4);
+  EXPECT_NEAR(spriteTint->color.g, 0.6f, 1e-4);
+}
+
 TEST_F(AnimatorTest, ATriggerStaysSetUntilATransitionUsesIt) {
   Animator* a = Make(kKeyGraph);
   a->SetTrigger("KeyReady");  // nothing leaves Ready on it
@@ -335,3 +411,29 @@ TEST_F(AnimatorTemplateTest, AMissingGraphAssetFailsTheTemplate) {
 }
 
 }  // namespace
+
+// An inline graph is decoded once for every copy of the same data, and again as soon as the data
+// at that place says something else.
+TEST(AnimatorGraphTest, AnInlineGraphIsDecodedAgainOnlyWhenItsDataChanges) {
+  std::string error;
+  Data d;
+  ASSERT_TRUE(Data::Parse(R"({"parameters": {"Up": "trigger"}, "entry": "Ready", "states": {
+      "Ready": {"tracks": [{"path": "", "property": "localScale", "keys": [[0, [1, 1]]]}]},
+      "Taken": {"length": 0.5, "tracks": [{"path": "", "property": "localScale", "keys": [[0, [1, 1]], [0.5, [0, 0]]]}]}},
+    "transitions": [{"from": "Ready", "to": "Taken", "when": {"Up": true}}]})",
+                          d, error))
+      << error;
+  std::shared_ptr<const AnimatorGraph> first, second, changed;
+  DecodeContext ctx("test", nullptr);
+  FieldCodec<std::shared_ptr<const AnimatorGraph>>::Decode(d, first, ctx);
+  FieldCodec<std::shared_ptr<const AnimatorGraph>>::Decode(d, second, ctx);
+  ASSERT_TRUE(first) << (ctx.errors().empty() ? "" : ctx.errors().front());
+  EXPECT_EQ(first, second);
+  d.set("entry", Data("Taken"));
+  FieldCodec<std::shared_ptr<const AnimatorGraph>>::Decode(d, changed, ctx);
+  ASSERT_TRUE(changed);
+  EXPECT_NE(changed, first);
+  EXPECT_EQ(changed->states()[changed->entry()].name, "Taken");
+  EXPECT_EQ(first->states()[first->entry()].name, "Ready");
+  EXPECT_TRUE(ctx.errors().empty());
+}

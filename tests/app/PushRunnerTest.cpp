@@ -4,9 +4,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/Campaign.h"
 #include "app/PushRunner.h"
 #include "app/Simulator.h"
 #include "app/ScratchDir.h"
@@ -161,6 +163,36 @@ TEST_F(PushRunnerTest, TheSimulatorRecordsWhatTheFullGameRecords) {
     }
   }
   EXPECT_GT(met, 0);
+}
+
+// The campaign shares whole pairs out to workers: each pair's median is the one it has when the
+// pairs are played one after another here, and a pair that cannot be played fails the whole run.
+TEST_F(PushRunnerTest, CampaignWorkersGiveTheMediansOfOneJob) {
+  SimulationRequest base;
+  base.pushes = 2;
+  base.chargeMin = 0.4f;
+  base.chargeMax = 0.9f;
+  base.seed = 5;
+  base.maxGameSeconds = 30;
+  const std::vector<CampaignPair> pairs = {{0, 0, 0}, {7, 1, 0}, {3, 5, 0}, {0, 2, 0}};
+  std::vector<double> alone, shared;
+  std::string error;
+  base.jobs = 1;
+  ASSERT_TRUE(Campaign::MedianPays(base, pairs, alone, error)) << error;
+  base.jobs = 3;
+  std::vector<int> heard;
+  ASSERT_TRUE(Campaign::MedianPays(base, pairs, shared, error, [&](int done, int all) {
+    EXPECT_EQ(all, 4);
+    heard.push_back(done);
+  })) << error;
+  EXPECT_EQ(alone, shared);
+  EXPECT_EQ(heard, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_GT(*std::max_element(alone.begin(), alone.end()), 0);
+
+  std::vector<CampaignPair> broken = pairs;
+  broken[2].vehicle = 999;
+  EXPECT_FALSE(Campaign::MedianPays(base, broken, shared, error));
+  EXPECT_NE(error.find("no vehicle 999"), std::string::npos) << error;
 }
 
 }  // namespace

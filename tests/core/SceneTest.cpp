@@ -225,3 +225,31 @@ TEST_F(SceneTest, IdleComponentsAreSkippedWithoutLosingTheBusyOnes) {
                                                 "d.start", "a.step", "c.step", "d.step", "a.frame", "c.frame",
                                                 "d.frame"}));
 }
+
+// The per-frame loop visits only the components that were started and enabled when it last looked;
+// one that an earlier reaction enables again, or disables, in the same loop is treated as the
+// whole scene would be: the later one re-enabled gets its reaction now, the disabled one none.
+TEST_F(SceneTest, ReactionsFollowEnablingAndDisablingWithinTheSameFrame) {
+  scene.time().SetFixedDeltaTime(1);  // frames only
+  std::vector<Probe*> p;
+  for (const char* name : {"a", "b", "c", "d"}) p.push_back(scene.CreateObject(name)->AddComponent<Probe>(name));
+  scene.RunFrame(0.01);
+  p[2]->SetEnabled(false);
+  scene.RunFrame(0.01);
+  p[0]->onFrame = [&](Probe&) {
+    p[2]->SetEnabled(true);   // after a: runs in this loop
+    p[3]->SetEnabled(false);  // runs no more
+  };
+  p[1]->onFrame = [&](Probe&) { p[0]->SetEnabled(false); };
+  g_events.clear();
+  scene.RunFrame(0.01);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.frame", "c.enable", "d.disable", "b.frame", "a.disable",
+                                                "c.frame"}));
+  p[0]->onFrame = nullptr;
+  p[1]->onFrame = nullptr;
+  g_events.clear();
+  scene.RunFrame(0.01);
+  p[3]->SetEnabled(true);
+  scene.RunFrame(0.01);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"b.frame", "c.frame", "d.enable", "b.frame", "c.frame", "d.frame"}));
+}
