@@ -38,11 +38,10 @@ def box2d_share(hurtle, level, vehicle, scratch):
         return None
     report = subprocess.run(["perf", "report", "-i", data, "--children", "--sort", "sym", "-g", "none", "--stdio"],
                             capture_output=True, text=True).stdout
-    for line in report.splitlines():
-        m = re.match(r"\s*([\d.]+)%\s+[\d.]+%\s+\[\.\]\s+b2World::Step\s*$", line)
-        if m:
-            return float(m.group(1))
-    return None
+    # perf may list the symbol more than once (one line per place it was found in): add them up.
+    shares = [float(m.group(1)) for m in (re.match(r"\s*([\d.]+)%\s+[\d.]+%\s+\[\.\]\s+b2World::Step\s*$", line)
+                                          for line in report.splitlines()) if m]
+    return sum(shares) if shares else None
 
 
 def wall(cmd, cwd):
