@@ -79,7 +79,7 @@ UiRect* AddPicture(Scene& scene, SceneObject& parent, const char* name, std::sha
 
 void TitleScreen::ReadPictures(Vec2 screen, float scale) {
   std::vector<std::future<void>> ready;
-  for (const auto& [name, size] : std::initializer_list<std::pair<const char*, Vec2>>{
+  for (const auto& [file, area] : std::initializer_list<std::pair<const char*, Vec2>>{
            {"title/sky", SkySize(screen)},
            {"title/mountains", {kTile, 520}},
            {"title/hills", {kTile, 360}},
@@ -88,7 +88,7 @@ void TitleScreen::ReadPictures(Vec2 screen, float scale) {
            {"title/cloud", {400, 170}},
            {"grounds/edge_grass", {kEdgeWidth, kEdgeBelow + kEdgeAbove}},
            {"vehicles/tyre_60", {kWheelSize, kWheelSize}}})
-    ready.push_back(std::async(std::launch::async, [name, size, scale] {
+    ready.push_back(std::async(std::launch::async, [name = file, size = area, scale] {
       std::string error;  // said when the cover asks for it
       if (auto picture = SvgPicture::Load(name, error)) picture->At(size.x * scale, size.y * scale);
     }));

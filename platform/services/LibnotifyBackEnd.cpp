@@ -1,5 +1,6 @@
 #include "platform/services/LibnotifyBackEnd.h"
 
+#include <dlfcn.h>
 #include <libnotify/notify.h>
 #include <sys/stat.h>
 
@@ -8,6 +9,51 @@
 #include "platform/core/Log.h"
 
 namespace hurtle {
+
+namespace {
+
+// libnotify (and the GLib libraries under it) is opened the first time a notice is shown, not at
+// every start: with what it pulls in it is a fifth of the libraries the program would load.
+struct NotifyLibrary {
+  decltype(&notify_init) init;
+  decltype(&notify_uninit) uninit;
+  decltype(&notify_notification_new) notification_new;
+  decltype(&notify_notification_set_urgency) set_urgency;
+  decltype(&notify_notification_show) show;
+  decltype(&g_error_free) error_free;
+  decltype(&g_object_unref) object_unref;
+};
+
+template <class Fn>
+bool Bind(void* library, const char* name, Fn& out) {
+  out = reinterpret_cast<Fn>(dlsym(library, name));  // also finds what the library's own needs hold
+  return out != nullptr;
+}
+
+const NotifyLibrary* OpenNotify() {
+  void* library = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    Log::Warning("notifications: libnotify could not be loaded ({}); desktop notifications are not shown", dlerror());
+    return nullptr;
+  }
+  static NotifyLibrary n{};
+  if (!(Bind(library, "notify_init", n.init) && Bind(library, "notify_uninit", n.uninit) &&
+        Bind(library, "notify_notification_new", n.notification_new) &&
+        Bind(library, "notify_notification_set_urgency", n.set_urgency) &&
+        Bind(library, "notify_notification_show", n.show) && Bind(library, "g_error_free", n.error_free) &&
+        Bind(library, "g_object_unref", n.object_unref))) {
+    Log::Warning("notifications: the libnotify found lacks a function; desktop notifications are not shown");
+    return nullptr;
+  }
+  return &n;
+}
+
+const NotifyLibrary* Notify() {
+  static const NotifyLibrary* const library = OpenNotify();  // thread-safe: the first caller opens it
+  return library;
+}
+
+}  // namespace
 
 LibnotifyBackEnd::LibnotifyBackEnd(std::string appName) : appName_(std::move(appName)) {
   worker_ = std::thread([this] { Run(); });
@@ -50,7 +96,7 @@ void LibnotifyBackEnd::Run() {
     lock.lock();
   }
   lock.unlock();
-  if (initialized_) notify_uninit();
+  if (initialized_) Notify()->uninit();
 }
 
 void LibnotifyBackEnd::Present(const Notification& n) {
@@ -61,27 +107,33 @@ void LibnotifyBackEnd::Present(const Notification& n) {
       Log::Info("notification not shown: {}", n.title);
       return;
     }
-    if (!notify_init(appName_.c_str())) {
+    const NotifyLibrary* notify = Notify();
+    if (!notify) {
+      Log::Info("notification not shown: {}", n.title);
+      return;
+    }
+    if (!notify->init(appName_.c_str())) {
       LogOnce("notifications.init", LogLevel::Warning, "notifications: libnotify could not start");
       Log::Info("notification not shown: {}", n.title);
       return;
     }
     initialized_ = true;
   }
-  NotifyNotification* shown = notify_notification_new(n.title.c_str(), n.text.c_str(), nullptr);
+  const NotifyLibrary& notify = *Notify();
+  NotifyNotification* shown = notify.notification_new(n.title.c_str(), n.text.c_str(), nullptr);
   NotifyUrgency urgency = n.importance < NotificationImportance::Default
                               ? NOTIFY_URGENCY_LOW
                               : NOTIFY_URGENCY_NORMAL;
-  notify_notification_set_urgency(shown, urgency);
+  notify.set_urgency(shown, urgency);
   GError* error = nullptr;
-  if (!notify_notification_show(shown, &error)) {
+  if (!notify.show(shown, &error)) {
     LogOnce("notifications.show", LogLevel::Warning,
             fmt::format("notifications: the desktop did not show a notification: {}",
                         error ? error->message : "no reason given"));
     Log::Info("notification not shown: {}", n.title);
   }
-  if (error) g_error_free(error);
-  g_object_unref(G_OBJECT(shown));
+  if (error) notify.error_free(error);
+  notify.object_unref(shown);
 }
 
 }  // namespace hurtle

@@ -16,10 +16,10 @@ for f in bin/hurtle lib/hurtle/hurtle-clip-encoder.so share/hurtle/assets/scenes
          share/metainfo/org.example.Hurtle.metainfo.xml; do
   [ -e "$dir/inst/$f" ] || { echo "cmake --install did not write $f"; exit 1; }
 done
-# FFmpeg's libraries and libcurl are opened when first used, not loaded with the program.
+# FFmpeg's libraries, libcurl and libnotify are opened when first used, not loaded with the program.
 if command -v objdump >/dev/null; then
   needed=$(objdump -p "$dir/inst/bin/hurtle" | awk '$1 == "NEEDED" { print $2 }')
-  printf '%s\n' "$needed" | grep -E '^lib(av|sw|curl)' && { echo "the program is linked to the libraries above"; exit 1; }
+  printf '%s\n' "$needed" | grep -E '^lib(av|sw|curl|notify)' && { echo "the program is linked to the libraries above"; exit 1; }
 fi
 grep -q '^Exec=hurtle$' "$dir/inst/share/applications/hurtle.desktop" || { echo "the desktop entry does not start hurtle"; exit 1; }
 grep -q '^Icon=hurtle$' "$dir/inst/share/applications/hurtle.desktop" || { echo "the desktop entry names no hurtle icon"; exit 1; }

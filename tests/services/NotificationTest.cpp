@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "TestSupport.h"
 #include "platform/services/DesktopNotificationService.h"
@@ -124,6 +127,31 @@ TEST(LibnotifyBackEnd, WithoutASessionBusNothingIsShownAndThatIsLoggedOnce) {
   }  // the destructor finishes the queue
   EXPECT_EQ(log.Count("no D-Bus session"), 1) << log.text();
   EXPECT_EQ(log.Count("notification not shown: Reward ready!"), 2) << log.text();
+}
+
+TEST(LibnotifyBackEnd, OnASessionBusTheLibraryIsOpenedAndAsked) {
+  // A private session bus with no notification service on it: libnotify is loaded when the first
+  // notice comes, starts, and is told by the bus that nobody shows notices (or somebody does).
+  FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+  char address[512] = {}, pid[32] = {};
+  const bool started = daemon && std::fgets(address, sizeof address, daemon) && std::fgets(pid, sizeof pid, daemon);
+  if (daemon) pclose(daemon);
+  if (!started) GTEST_SKIP() << "no dbus-daemon here";
+  std::string bus = address;
+  bus.erase(bus.find_last_not_of("\n") + 1);
+  ScopedEnv env("DBUS_SESSION_BUS_ADDRESS", bus.c_str());
+  LogCapture log;
+  {
+    LibnotifyBackEnd backEnd;
+    Notification n;
+    n.title = "Reward ready!";
+    backEnd.Show(n);
+  }
+  kill(std::stoi(pid), SIGTERM);
+  EXPECT_EQ(log.Count("could not be loaded"), 0) << log.text();
+  EXPECT_EQ(log.Count("lacks a function"), 0) << log.text();
+  EXPECT_EQ(log.Count("could not start"), 0) << log.text();
+  EXPECT_EQ(log.Count("no D-Bus session"), 0) << log.text();
 }
 
 TEST(ScriptedNotifications, RecordsChannelsAndSchedules) {
