@@ -89,7 +89,8 @@ def main():
     startup = load(folder, "startup_bench")
     for r in pick(startup, "Startup"):
         ms = per_unit(r, "ms")
-        row("start-up to the first frame (%s)" % r["name"].split("/")[1], "%.0f ms" % ms, "< 300 ms", ms < 300)
+        what = "/".join(r["name"].split("/")[1:]).replace("/kept:0", ", rasterized").replace("/kept:1", ", read from the kept copy")
+        row("start-up to the first frame (%s)" % what, "%.0f ms" % ms, "< 300 ms", ms < 300)
     window = os.path.join(folder, "startup_window.txt")
     if os.path.exists(window):
         with open(window, encoding="utf-8") as f:
