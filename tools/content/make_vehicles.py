@@ -557,7 +557,7 @@ def slingshot():
     # faster than the rider it tows. On the figure's own layer it passes through the rider instead
     # of striking it (on the vehicles' layer it broke bones before the rider left the start), and
     # rods, not ropes, take the rider along from the first moment: the shot throws the rider whole
-    # out over the level, about 17 units per second at a full draw.
+    # out over the level, about 25 units per second at a full draw.
     pouch = part("Pouch", (0, 2.1), [
         body(4),
         {"type": "BoxCollider", "size": [0.8, 0.18], "friction": 0.8},
