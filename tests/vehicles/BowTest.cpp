@@ -1,4 +1,6 @@
 // The slingshot (vehicle 04): grab the grip area, draw, let go.
+#include <cmath>
+
 #include "Scripts/GameManager.h"
 #include "Scripts/Vehicle Additions/BowShooter.h"
 #include "platform/physics/RigidBody.h"
@@ -141,6 +143,25 @@ TEST_F(BowTest, ADragOfTenShootsLikeADragOfFive) {
   EXPECT_NEAR(bow()._direction.x, 5.f, 1e-4);
   EXPECT_NEAR(ten.x, five.x, 1e-4);
   EXPECT_NEAR(ten.y, five.y, 1e-4);
+}
+
+// The pouch gets the whole shot and leaves several times faster than its rider: it must take the
+// rider along without striking it, so a shot of any draw hurts nothing in its first 0.3 s and the
+// rider leaves at the pouch's speed.
+TEST_F(BowTest, AShotThrowsTheRiderAlongWithoutStrikingIt) {
+  const Vec2 back = Vec2{-4, -2.5f} / std::sqrt(4 * 4 + 2.5f * 2.5f);
+  for (const float draw : {1.f, 2.5f, 5.f}) {
+    SCOPED_TRACE(draw);
+    StartGame();
+    Place(Slingshot);
+    Shoot(back * draw);
+    GameSeconds(0.3);
+    EXPECT_EQ(gm().recordHitsAmount, 0);
+    EXPECT_EQ(gm().recordBoneBreakingAmount, 0);
+    EXPECT_EQ(gm().recordVehicleBreakingAmount, 0);
+    const Vec2 rider = Body("Ragdoll/UpperTorso").velocity(), pouch = Body("Pouch").velocity();
+    EXPECT_GT(rider.x, 0.5f * pouch.x) << "the rider is towed along";
+  }
 }
 
 }  // namespace

@@ -501,7 +501,8 @@ def jetpack(at, angle):
         {"type": "JetpackExplosion", "_jetpackConnectionTester": "Jetpack:JetpackConnectionTester",
          "_timeAfterDisconnectionToExplode": 1.0, "_explosionAnimator": "Jetpack:Animator", "_bombObject": "Jetpack/Tank",
          "_explosionObject": "Jetpack/Blast", "_explosionSoundName": "jetpack_blast_01", "_explosionRadius": 3.5,
-         "_explosionForce": 13, "_minDamage": 9, "_maxDamage": 14, "_applyExplosionMask": EXPLOSION_MASK},
+         # A torn-off pack bangs beside its rider: a blow, not broken bones; the level pays for those.
+         "_explosionForce": 13, "_minDamage": 4, "_maxDamage": 9, "_applyExplosionMask": EXPLOSION_MASK},
         sounds("jetpack_hit_01", "jetpack_break_01"),
     ], angle=angle, children=[tank, smoke, blast])
 
@@ -527,8 +528,10 @@ def jetpack_subject(pose_name, pose, pelvis):
             {"type": "RocketEngine", "_forcePoints": ["Ragdoll/UpperTorso:RigidBody", "Jetpack:RigidBody"],
              "_jetpackConnectionTester": "Jetpack:JetpackConnectionTester",
              "_jetpackExplosion": "Jetpack:JetpackExplosion", "_particleEngineSmoke": "Jetpack/Nozzle:ParticleSystem",
-             # Sideways thrust a quarter of the upward one: enough to steer, not to leave the level.
-             "_forceMultilplier": 5.5, "_timeFuel": 2.5, "_compensateGravity": True, "_compensateAmount": 4,
+             # Sideways thrust half the upward one carries the rider out over the level; fuel for a
+             # second and a half keeps a full stick's climb near the level's ceiling rather than
+             # driving the rider into it.
+             "_forceMultilplier": 5.5, "_timeFuel": 1.5, "_compensateGravity": True, "_compensateAmount": 2,
              "_engineSound": "rocket_loop_01", "_startVolume": 0.7},
         ]), "Jetpack")
 
@@ -550,12 +553,17 @@ def slingshot():
         deco("BandBack", (-0.3, 2.15), "Rectangle", (0.5, 0.07), "#C23A2E", 5, angle=-15),
         deco("BandFront", (0.3, 2.15), "Rectangle", (0.5, 0.07), "#C23A2E", 31, angle=15),
     ]}
+    # The shot goes to the pouch alone, a quarter of the rider's weight: it leaves several times
+    # faster than the rider it tows. On the figure's own layer it passes through the rider instead
+    # of striking it (on the vehicles' layer it broke bones before the rider left the start), and
+    # rods, not ropes, take the rider along from the first moment: the shot throws the rider whole
+    # out over the level, about 25 units per second at a full draw.
     pouch = part("Pouch", (0, 2.1), [
         body(4),
         {"type": "BoxCollider", "size": [0.8, 0.18], "friction": 0.8},
         sprite("Rectangle", (0.8, 0.18), "#5B3A1E", 29, cornerRadius=0.08),
         sounds("slingshot_hit_01"),
-    ], tag="DeviceFlying")
+    ], tag="DeviceFlying", layer="Ragdoll")
     grip = {"name": "Grip", "tag": "PressPosition", "layer": "PressZone", "position": [0, 2.35], "components": [
         {"type": "CircleCollider", "radius": 1.1, "isTrigger": True}]}
     return frame, pouch, grip
@@ -564,8 +572,8 @@ def slingshot():
 def slingshot_subject():
     frame, pouch, grip = slingshot()
     figure = figure_with(CROUCH, (-0.12, 2.28), {
-        "LowerTorso": [holder("Pouch:RigidBody", break_force=60000)],
-        "UpperTorso": [holder("Pouch:RigidBody", anchor=(0, 0.2), break_force=30000)],
+        "LowerTorso": [holder("Pouch:RigidBody", break_force=60000, rope=False)],
+        "UpperTorso": [holder("Pouch:RigidBody", anchor=(0, 0.2), break_force=30000, rope=False)],
     })
     hint = {"name": "Hint", "children": [
         {"name": "Text", "position": [0, 4.0], "components": [
@@ -579,10 +587,11 @@ def slingshot_subject():
         extra_children=[frame, pouch, grip, hint], pusher=no_push(),
         root_extra=[
             {"type": "RagdollJointTuner"},
+            {"type": "RagdollJointBlocker", "_jointsBlockTime": 0.3},
             {"type": "LineRenderer", "useWorldSpace": True, "startWidth": 1, "endWidth": 0.1, "sortingOrder": 70},
             {"type": "Animator", "graph": "SlingshotHint"},
             {"type": "BowShooter", "_rigidbodyToShoot": "Pouch:RigidBody", "_textTake": "Hint/Text",
-             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 47, "_shotSound": "bow_01"},
+             "_directionArrow": "Hint/Arrow", "_forceMultiplier": 90, "_shotSound": "bow_01"},
         ])
     return with_vehicle(data, "Pouch")
 
@@ -695,7 +704,9 @@ def saucer_subject():
 SPINNER_WHEEL_MASS = 4.05
 SPINNER_PUSH = 2300
 SPINNER_TORQUE = 220
-SPINNER_BURST = 90
+# The bang throws the rider out over the level; a harder one hurled it into the ground at the
+# start faster than anything the level does.
+SPINNER_BURST = 45
 
 
 def spinner_burst():
