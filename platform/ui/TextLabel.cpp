@@ -106,10 +106,10 @@ void TextLabel::DrawAt(Painter& painter, const std::string& text, float x, float
 }
 
 void TextLabel::DrawCenteredAt(Painter& painter, const std::string& text, float x, float y, int pixelSize, Color color,
-                               bool bold) {
+                               bool bold, float scale) {
   if (text.empty()) return;
   const TextureInfo tex = TextTexture(painter, text, pixelSize, 0, TextAlign::Left, bold, color);
-  const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+  const float w = static_cast<float>(tex.width) * scale, h = static_cast<float>(tex.height) * scale;
   painter.DrawTexture(tex, x - w / 2, y - h / 2, w, h, color);
 }
 

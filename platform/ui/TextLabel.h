@@ -41,9 +41,9 @@ class TextLabel : public Graphic {
   /// y down, `pixelSize` high. Cached like a label's text.
   static void DrawAt(Painter& painter, const std::string& text, float x, float y, int pixelSize, Color color,
                      bool bold = false);
-  /// The same with the text's centre at (x, y).
+  /// The same with the text's centre at (x, y), made `pixelSize` high and drawn `scale` times that.
   static void DrawCenteredAt(Painter& painter, const std::string& text, float x, float y, int pixelSize, Color color,
-                             bool bold = false);
+                             bool bold = false, float scale = 1);
 
  private:
   struct Fit {

@@ -21,6 +21,8 @@ class WorldText : public Renderable {
 
   void SetText(std::string value) { text = std::move(value); }
   void Draw(Painter& painter, const Affine2& worldToPixel) override;
+  /// The pixel size the glyphs of a line `pixels` high are made at (never below it).
+  static int GlyphSize(float pixels);
 };
 
 }  // namespace hurtle

@@ -9,6 +9,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/WorldText.h"
 
 namespace hurtle {
 namespace {
@@ -176,6 +177,44 @@ TEST(TextLabelDraw, AlignmentPlacesTheTextInTheRectangle) {
   h.Frame();
   EXPECT_EQ(inkColumns(160, 560, 240, 400), 0);
   EXPECT_GT(inkColumns(1360, 1760, 680, 840), 0);
+}
+
+// Rows of the picture holding anything but the black background.
+int LitRows(const test::OffscreenHarness& h) {
+  int rows = 0;
+  for (int y = 0; y < h.target->height(); ++y)
+    for (int x = 0; x < h.target->width(); ++x)
+      if (!h.IsBackground(x, y)) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+TEST(WorldTextDraw, AGrowingLabelMakesAFewTexturesAndIsDrawnAtItsOwnSize) {
+  test::OffscreenHarness h(400, 200, 5);  // 20 pixels a unit
+  auto* label = h.scene.CreateObject("Label")->AddComponent<WorldText>();
+  label->text = "+7";
+  label->outline = Color::Black();
+  label->size = 1;
+  h.Frame();
+  const auto before = h.renderer->painter().texturesMade();
+  for (int i = 0; i <= 80; ++i) {  // 20 to 60 pixels high in half-pixel steps, as a popping label grows
+    label->size = 1 + i * 0.025f;
+    h.Frame();
+  }
+  // Fourteen sizes of the ladder between 20 and 60 pixels, each in white and in the rim's colour.
+  EXPECT_LE(h.renderer->painter().texturesMade() - before, 28u);
+
+  label->outline = Color::Clear();
+  ASSERT_EQ(WorldText::GlyphSize(42), 42);
+  ASSERT_EQ(WorldText::GlyphSize(39.2f), 42);
+  label->size = 2.1f;  // 42 pixels: a size the glyphs are made at
+  h.Frame();
+  const int made = LitRows(h);
+  label->size = 1.96f;  // 39.2 pixels: made at 42 too, and drawn smaller
+  h.Frame();
+  EXPECT_NEAR(LitRows(h), made * 39.2f / 42.f, 1.f);
 }
 
 TEST(CanvasLayout, ScalesFromTheReferenceScreenAndFollowsAnchors) {
