@@ -989,7 +989,7 @@ def level_tower():
         shooter("Bow2", (8.5, 60), angle=0, interval=(0.6, 1.0), speed=12),
         # The vault's door fills the doorway at the foot of the tower and slides up into the wall.
         *piston("VaultDoor", (41, 4), (0, 8), seconds=0.4, cycled=False, state="stopped", scale=(1.6, 3.2)),
-        *sky_keys("VaultKey", door, (-8, top + 10, 30, top + 40), [(-3, top + 20), (8, top + 18), (18, top + 24)]),
+        *sky_keys("VaultKey", door, (-8, top + 10, 30, top + 40), [(-3, top + 20), (8, top + 18), (-2, top + 26)]),
         floor_kicker("FootKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9, kicks=3),
         *bomb_row("Vault", 57, 0.6, 6, spacing=1.6, force=50, damage=(12, 16)),
         # Kicking floors at both ends of the vault throw what gets in to and fro over the bombs.
