@@ -786,8 +786,9 @@ def level_gauntlet():
         shock("Shock1", (22, 31.4), damage=(10, 13), angle=-45),
         shock("Shock2", (36, 17.3), damage=(10, 13), angle=-45),
         shock("Shock3", (49, 6.6), damage=(10, 13), angle=-10),
-        item("Spike", "Spike1", (58, 0.6)), item("Spike", "Spike2", (60, 0.6)), item("Spike", "Spike3", (62, 0.6)),
-        zone("SpikeZone", (60, 2), (8, 4), [call("Spike%d:Spike" % i, "StartSpike") for i in (1, 2, 3)], limit=1),
+        # One spike strip across the foot of the slide, raised by the zone over it.
+        item("Spike", "Spike", (60, 0.6), scale=(3.75, 1)),
+        zone("SpikeZone", (60, 2), (8, 4), [call("Spike:Spike", "StartSpike")], limit=1),
         floor_kicker("EndKicker", (70, 0.6), 8, force=100, tilt=80, kicks=1),
         # Against the end wall a second kicking floor throws the figure back over the bombs.
         floor_kicker("WallKicker", (93, 0.6), 10, force=100, tilt=-80, kicks=1),
@@ -796,7 +797,8 @@ def level_gauntlet():
         sky_kicker("SkyKicker1", (-4.5, top + 11), force=160),
         sky_kicker("SkyKicker2", (8, top + 10), force=140, heading=20),
         *bomb_row("EndBombs", 74, 0.6, 6, spacing=1.5, force=60, damage=(9, 12.5)),
-        *coins((18, 44), (28, 30), (40, 16), (66, 8), (84, 14)),
+        # Down the slide, and low over the bombs where the kicking floors throw the figure to and fro.
+        *coins((18, 44), (28, 26), (41, 13), (77, 3.5), (88, 3.5)),
         backdrop(camera, "#D8A39A", "#C58A80", 0, seed=6, sun_at=(86, 50), sun_colour="#FFD6A0",
                  towers=((84, 3, 18), (92, 4, 26), (-8, 3, 20))),
     ]
@@ -813,14 +815,15 @@ def level_platforms():
         ground("Bottom", rect(6, -10, 70, 0), ROCK),
         ground("FarSide", [[70, -10], [70, 50], [74, 50], [74, 0], [96, 0], [96, -10]], ROCK_DARK),
         ground("EndWall", rect(96, -10, 100, 126), ROCK_DARK),
-        *lift("Lift1", (14, 62), (10, 0), speed=60, scale=(1.0, 1)),
-        *lift("Lift2", (36, 42), (0, 12), speed=60, scale=(1.0, 1)),
-        *lift("Lift3", (54, 24), (-12, 0), speed=60, scale=(1.0, 1)),
+        *lift("Lift1", (14, 62), (10, 0), speed=60, scale=(1.6, 1)),
+        *lift("Lift2", (36, 42), (0, 12), speed=60, scale=(1.6, 1)),
+        *lift("Lift3", (50, 18), (-12, 0), speed=60, scale=(1.0, 1)),
         item("FallingBlock", "Bridge1", (24, 70)), item("FallingBlock", "Bridge2", (31, 58)),
-        item("FallingBlock", "Bridge3", (28, 32)), item("FallingBlock", "Bridge4", (62, 36)),
+        item("FallingBlock", "Bridge3", (28, 32)), item("FallingBlock", "Bridge4", (34, 30), scale=(1.6, 1)),
         *piston("Crusher", (62, 8), (-50, 0), seconds=2.0, delay=0.5, scale=(1.2, 2.4)),
-        *[item("Spike", "Spike%d" % i, (12 + 3 * i, 0.6)) for i in range(1, 8)],
-        zone("SpikeZone", (24, 3), (24, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 8)], limit=1),
+        # Three spike strips along the near half of the floor, raised together by the zone over them.
+        *[item("Spike", "Spike%d" % i, (8.5 + 7.5 * i, 0.6), scale=(3.2, 1)) for i in range(1, 4)],
+        zone("SpikeZone", (24, 3), (24, 5), [call("Spike%d:Spike" % i, "StartSpike") for i in range(1, 4)], limit=1),
         shock("Shock1", (20, 2.2), damage=(13, 18)), shock("Shock2", (40, 2.2), damage=(13, 18)),
         shock("Shock3", (56, 2.2), damage=(13, 18)),
         *bomb_row("Mine", 10.5, 0.6, 18, spacing=3.3, force=60, damage=(12, 16)),
@@ -828,16 +831,14 @@ def level_platforms():
         # towards the cliff: what one throws lands on another, from wall to wall.
         *[floor_kicker("FloorKicker%d" % (i + 1), (17 + 14 * i, 0.6), 14, force=280, tilt=80 if i < 2 else -80,
                        kicks=1) for i in range(4)],
-        # High over the start, out of reach of a figure pushed off on its own: what flies up is
-        # thrown down into the canyon.
-        sky_kicker("SkyKicker1", (3, top + 17), force=160, heading=50, reach=8, scale=(5, 1.5)),
-        # Higher up, where what a rocket carried up drifts back over the plateau.
-        sky_kicker("SkyKicker2", (-4, top + 33), force=160, heading=40, reach=8, scale=(5, 1.5)),
+        # High over the start, out of reach of a figure pushed off on its own, and wide enough for
+        # what a rocket carries up and drifts back over the plateau: thrown down into the canyon.
+        sky_kicker("SkyKicker", (1.5, top + 17), force=160, heading=50, reach=8, scale=(7, 1.5)),
         # What the kickers in the sky throw lands beyond the pillar, on bombs and a kicking floor
         # that throws it back over the pillar into the canyon.
         floor_kicker("FarKicker", (85, 0.6), 20, force=260, tilt=-20, kicks=2),
         *bomb_row("FarMine", 77, 0.6, 6, spacing=3.2, force=60, damage=(12, 16)),
-        *coins((20, 68), (31, 59.6), (24, 71.6), (30, 24), (84, 6)),
+        *coins((21.5, 72.5), (43, 6), (24, 71.6), (38, 4), (48, 3)),
         backdrop(camera, "#7FC2B9", "#6AB0A6", 4, seed=7, sun_at=(84, 80), clouds=6),
     ]
     return level("Platforms", top, camera, (10, 74, 66, 88), "#8FD1C9", children)
@@ -988,7 +989,7 @@ def level_tower():
         shooter("Bow2", (8.5, 60), angle=0, interval=(0.6, 1.0), speed=12),
         # The vault's door fills the doorway at the foot of the tower and slides up into the wall.
         *piston("VaultDoor", (41, 4), (0, 8), seconds=0.4, cycled=False, state="stopped", scale=(1.6, 3.2)),
-        *sky_keys("VaultKey", door, (-8, top + 10, 30, top + 40), [(-3, top + 20), (8, top + 18), (18, top + 24)]),
+        *sky_keys("VaultKey", door, (-8, top + 10, 30, top + 40), [(-3, top + 20), (8, top + 18), (-2, top + 26)]),
         floor_kicker("FootKicker", (24, 0.6), 30, force=150, tilt=84, delay=0.9, kicks=3),
         *bomb_row("Vault", 57, 0.6, 6, spacing=1.6, force=50, damage=(12, 16)),
         # Kicking floors at both ends of the vault throw what gets in to and fro over the bombs.
@@ -1040,7 +1041,7 @@ def level_abyss():
         # The lid across the shaft's mouth slides away into the left side of the funnel.
         *piston("Lid", (50, shaft_top - 0.5), (-13, 0), seconds=0.4, cycled=False, state="stopped",
                 scale=(0.8, 5.0), angle=90),
-        *sky_keys("SkyKey", lid, (-8, top + 10, 30, top + 40), [(-3, top + 20), (8, top + 18), (18, top + 24)]),
+        *sky_keys("SkyKey", lid, (-8, top + 10, 30, top + 40), [(-3, top + 20), (8, top + 18), (-2, top + 26)]),
         # Higher up, where what a rocket carried up drifts back over the plateau: thrown across
         # to the far side.
         sky_kicker("SkyKicker1", (2, top + 36), force=160, heading=25, scale=(2.5, 1.5)),
@@ -1051,7 +1052,7 @@ def level_abyss():
         rain("Rain", (50, 70), 12, frequency=0.4, amount=10),
         floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=240, tilt=-20, kicks=6),
         *bomb_row("FloorBombs", 45.5, floor + 0.6, 3, spacing=4, force=30, damage=(9, 12)),
-        *coins((10, 104), (38, 56.5), (50, 44), (50, 14), (8, top + 23.5), amount=100),
+        *coins((22, 68.5), (38, 56.5), (50, 44), (50, 14), (8, top + 23.5), amount=100),
         backdrop(camera, "#5A3450", "#4A2A42", 50, seed=12, clouds=0, stars=50,
                  sun_at=(80, 136), sun_colour="#FF9A6B"),
     ]
