@@ -3,16 +3,11 @@
 #include <dlfcn.h>
 
 #include "platform/core/Log.h"
+#include "platform/services/LibrarySymbols.h"
 
 namespace hurtle {
 
 namespace {
-
-template <class Fn>
-bool Bind(void* library, const char* name, Fn& out) {
-  out = reinterpret_cast<Fn>(dlsym(library, name));
-  return out != nullptr;
-}
 
 const CurlLibrary* Open() {
   // The runtime's name of the library the game is built against, then the GnuTLS build of it.
@@ -24,16 +19,16 @@ const CurlLibrary* Open() {
     return nullptr;
   }
   static CurlLibrary curl{};
-  const bool all = Bind(library, "curl_global_init", curl.global_init) && Bind(library, "curl_easy_init", curl.easy_init) &&
-                   Bind(library, "curl_easy_cleanup", curl.easy_cleanup) &&
-                   Bind(library, "curl_easy_setopt", curl.easy_setopt) &&
-                   Bind(library, "curl_easy_perform", curl.easy_perform) &&
-                   Bind(library, "curl_easy_getinfo", curl.easy_getinfo) &&
-                   Bind(library, "curl_easy_strerror", curl.easy_strerror) &&
-                   Bind(library, "curl_slist_append", curl.slist_append) &&
-                   Bind(library, "curl_slist_free_all", curl.slist_free_all) && Bind(library, "curl_url", curl.url) &&
-                   Bind(library, "curl_url_cleanup", curl.url_cleanup) && Bind(library, "curl_url_get", curl.url_get) &&
-                   Bind(library, "curl_url_set", curl.url_set) && Bind(library, "curl_free", curl.free);
+  const bool all = BindSymbol(library, "curl_global_init", curl.global_init) && BindSymbol(library, "curl_easy_init", curl.easy_init) &&
+                   BindSymbol(library, "curl_easy_cleanup", curl.easy_cleanup) &&
+                   BindSymbol(library, "curl_easy_setopt", curl.easy_setopt) &&
+                   BindSymbol(library, "curl_easy_perform", curl.easy_perform) &&
+                   BindSymbol(library, "curl_easy_getinfo", curl.easy_getinfo) &&
+                   BindSymbol(library, "curl_easy_strerror", curl.easy_strerror) &&
+                   BindSymbol(library, "curl_slist_append", curl.slist_append) &&
+                   BindSymbol(library, "curl_slist_free_all", curl.slist_free_all) && BindSymbol(library, "curl_url", curl.url) &&
+                   BindSymbol(library, "curl_url_cleanup", curl.url_cleanup) && BindSymbol(library, "curl_url_get", curl.url_get) &&
+                   BindSymbol(library, "curl_url_set", curl.url_set) && BindSymbol(library, "curl_free", curl.free);
   if (!all) {
     Log::Error("network: the libcurl found is too old (a function is missing); the game stays offline");
     return nullptr;

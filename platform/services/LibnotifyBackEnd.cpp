@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/services/LibrarySymbols.h"
 
 namespace hurtle {
 
@@ -24,12 +25,6 @@ struct NotifyLibrary {
   decltype(&g_object_unref) object_unref;
 };
 
-template <class Fn>
-bool Bind(void* library, const char* name, Fn& out) {
-  out = reinterpret_cast<Fn>(dlsym(library, name));  // also finds what the library's own needs hold
-  return out != nullptr;
-}
-
 const NotifyLibrary* OpenNotify() {
   void* library = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
   if (!library) {
@@ -37,11 +32,11 @@ const NotifyLibrary* OpenNotify() {
     return nullptr;
   }
   static NotifyLibrary n{};
-  if (!(Bind(library, "notify_init", n.init) && Bind(library, "notify_uninit", n.uninit) &&
-        Bind(library, "notify_notification_new", n.notification_new) &&
-        Bind(library, "notify_notification_set_urgency", n.set_urgency) &&
-        Bind(library, "notify_notification_show", n.show) && Bind(library, "g_error_free", n.error_free) &&
-        Bind(library, "g_object_unref", n.object_unref))) {
+  if (!(BindSymbol(library, "notify_init", n.init) && BindSymbol(library, "notify_uninit", n.uninit) &&
+        BindSymbol(library, "notify_notification_new", n.notification_new) &&
+        BindSymbol(library, "notify_notification_set_urgency", n.set_urgency) &&
+        BindSymbol(library, "notify_notification_show", n.show) && BindSymbol(library, "g_error_free", n.error_free) &&
+        BindSymbol(library, "g_object_unref", n.object_unref))) {
     Log::Warning("notifications: the libnotify found lacks a function; desktop notifications are not shown");
     return nullptr;
   }
