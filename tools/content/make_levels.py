@@ -719,7 +719,7 @@ def level_pinball():
     funnel = [[6, -10], [6, 12], [22, floor], [30, floor], [44, 12], [44, -10]]
     def at(y):
         return round(floor + (y - floor) * squeeze, 2)
-    bumpers = [(15, 24), (21, 24), (30, 24), (34, 19.5), (17.5, 16), (24.5, 16), (31.5, 16),
+    bumpers = [(15, 24), (21, 24), (28, 23), (34, 19.5), (17.5, 16), (23.5, 15.5), (31.5, 16),
                (20, 10.5), (25.5, 9.5), (30.5, 10.5), (22.5, 29.5)]
     bumpers = [(x, at(y)) for x, y in bumpers]
     camera = (-18, -6, 48, 52)  # what the camera may show; the backdrop fills it
