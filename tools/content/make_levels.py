@@ -746,8 +746,10 @@ def level_pinball():
 
 def level_minefield():
     """Three terraces, each a row of bombs that set each other off; a bomb rain over the floor. The
-    coins of the lower terraces lie where the blasts throw the figure."""
-    top = 22
+    bombs throw softly: what pays is reaching the lower terraces, which a blast from the vehicles
+    does more often than the figure on its own. A coin hangs on the arc off the plateau, the others
+    just over the middle and lower rows of bombs, where what sets them off lies."""
+    top = 26
     t1, t2 = 16, 5
     terraces = [[6, -12], [6, t1], [34, t1], [34, t2], [58, t2], [58, -4], [90, -4], [90, -12]]
     camera = (-18, -8, 94, 40)  # what the camera may show; the backdrop fills it
@@ -755,13 +757,13 @@ def level_minefield():
         plateau(6, top, bottom=-12, colour=SAND),
         ground("Terraces", terraces, SAND_DARK),
         ground("EndWall", rect(90, -12, 94, 40), STONE),
-        *bomb_row("Upper", 22, t1 + 0.6, 5, spacing=1.6, force=22, damage=(7, 11)),
-        *bomb_row("Middle", 38, t2 + 0.6, 5, spacing=1.6, force=22, damage=(7, 11)),
-        *bomb_row("Lower", 62, -3.4, 6, spacing=1.6, force=22, damage=(7, 11)),
+        *bomb_row("Upper", 22, t1 + 0.6, 5, spacing=1.6, force=16, damage=(7, 11)),
+        *bomb_row("Middle", 38, t2 + 0.6, 5, spacing=1.6, force=16, damage=(7, 11)),
+        *bomb_row("Lower", 62, -3.4, 6, spacing=1.6, force=16, damage=(7, 11)),
         rain("BombRain", (72, 20), 30, frequency=0.5, amount=12),
         box("Crate1", (54, t2 + 1.2), (1.2, 1.2), WOOD, dynamic=True, mass=6),
         box("Crate2", (80, -2.8), (1.4, 1.4), WOOD, dynamic=True, mass=8),
-        *coins((20, t1 + 6), (41.2, t2 + 2.2), (63.5, -1.6), (66.5, -1.6)),
+        *coins((14, t1 + 4), (41.2, t2 + 2.2), (63.5, -1.6), (66.5, -1.6)),
         backdrop(camera, "#B8C48A", "#9DAA6C", -4, seed=5, sun_at=(70, 34), sun_colour="#FFF0B8"),
     ]
     return level("Minefield", top, camera, (10, 19, 88, 33), "#C9D6A3", children)
