@@ -711,15 +711,17 @@ def level_ramps():
 
 
 def level_pinball():
-    """The figure falls through a field of bumpers into a funnel with a kicker and spikes. The funnel
-    is shallow and the bumpers throw softly, so a fall ends well below the speed of the later levels."""
+    """The figure falls through a field of bumpers into a funnel with a kicker and spikes. The plateau
+    stands low over the funnel and the bumpers nudge more than they throw, so a fall ends well below
+    the speed of the later levels. The bumpers fill the band the falls come down through: the
+    figure's on the left, the vehicles' further right."""
     top = 27
     floor = 4  # the funnel's bottom
     squeeze = (top - floor) / 31  # the field stands between the funnel and the plateau
     funnel = [[6, -10], [6, 12], [22, floor], [30, floor], [44, 12], [44, -10]]
     def at(y):
         return round(floor + (y - floor) * squeeze, 2)
-    bumpers = [(15, 24), (21, 24), (28, 23), (34, 19.5), (17.5, 16), (23.5, 15.5), (31.5, 16),
+    bumpers = [(15, 24), (21, 24), (30.5, 22.5), (34, 19.5), (17.5, 16), (23.5, 15.5), (31.5, 16),
                (20, 10.5), (25.5, 9.5), (30.5, 10.5), (22.5, 29.5)]
     bumpers = [(x, at(y)) for x, y in bumpers]
     camera = (-18, -6, 48, 52)  # what the camera may show; the backdrop fills it
@@ -730,7 +732,7 @@ def level_pinball():
         # Slanted plates on both walls turn what drops down a wall back into the field.
         box("GuideLeft", (9.5, at(25)), (8, 0.8), ROCK, angle=-35),
         box("GuideRight", (40, at(28)), (9, 0.8), ROCK, angle=35),
-        *[pinball("PinBall%d" % (i + 1), p, hits=2, force=7, scale=(1.6, 1.6)) for i, p in enumerate(bumpers)],
+        *[pinball("PinBall%d" % (i + 1), p, hits=2, force=5, scale=(1.6, 1.6)) for i, p in enumerate(bumpers)],
         kicker("FunnelKicker", (26, 4.6), force=10, kicks=3, spread=30),
         item("Spike", "Spike1", (23, 4.6)), item("Spike", "Spike2", (29, 4.6)),
         zone("SpikeZone", (26, 6), (8, 3), [call("Spike1:Spike", "StartSpike"), call("Spike2:Spike", "StartSpike")],
