@@ -871,8 +871,9 @@ def level_spike_pit():
     to a shaft with shock fields across it and a kicker and bombs at its foot."""
     top = 26
     camera = (-18, -38, 74, 82)  # what the camera may show; the backdrop fills it
-    # The figure lands left of the trapdoor, the vehicles by the right wall: both slopes are
-    # slippery, so that what lands on them slides over the spikes to the trapdoor.
+    # The figure lands left of the trapdoor, the fast vehicles by the right wall: both slopes are
+    # slippery, so that what lands on them slides over the spikes to the trapdoor. The plateau
+    # stands low over the pit; the saucer's teleport area lies higher, over the whole pit.
     left_top, right_top = (26, 13), (70, 10)
     foot = -16  # the bottom of the shaft
     shaft_kicker = kicker("ShaftKicker", (51, foot + 0.8), force=20, kicks=1, spread=10, damage=SHAFT_DAMAGE)
@@ -910,7 +911,7 @@ def level_spike_pit():
         *coins((12.5, top - 2.5), (44, 3.2), (52, foot * 0.47), (52, foot * 0.82), (40, 5.5)),
         backdrop(camera, "#5B4B6E", "#50425F", 0, seed=8, clouds=0, stars=30),
     ]
-    return level("Spike Pit", top, camera, (10, 35, 66, 48), "#4E3F5E", children,
+    return level("Spike Pit", top, camera, (10, 27, 66, 40), "#4E3F5E", children,
                  restart=[call("Trapdoor:MovingBlockRb", "InstantlyBack")])
 
 
