@@ -711,41 +711,46 @@ def level_ramps():
 
 
 def level_pinball():
-    """The figure falls through a field of bumpers into a funnel with a kicker and spikes. The funnel
-    is shallow and the bumpers throw softly, so a fall ends well below the speed of the later levels."""
-    top = 35
-    bs = -2  # the field and its guides stand this much lower than the heights listed here
-    funnel = [[6, -10], [6, 12], [22, 4], [30, 4], [44, 12], [44, -10]]
-    # Where the falls go: the first bumper stands on the arc off the plateau and splits the falls
-    # to either side; the others fill the band they come down through, between the guides.
-    bumpers = [(14, 24), (21, 26), (30, 26), (34, 21.5), (17.5, 18), (24.5, 18), (31.5, 18),
-               (20, 12.5), (25.5, 11.5), (30.5, 12.5), (22.5, 31.5)]
-    bumpers = [(x, y + bs) for x, y in bumpers]
+    """The figure falls through a field of bumpers into a funnel with a kicker and spikes. The plateau
+    stands low over the funnel and the bumpers nudge more than they throw, so a fall ends well below
+    the speed of the later levels. The bumpers fill the band the falls come down through: the
+    figure's on the left, the vehicles' further right."""
+    top = 27
+    floor = 4  # the funnel's bottom
+    squeeze = (top - floor) / 31  # the field stands between the funnel and the plateau
+    funnel = [[6, -10], [6, 12], [22, floor], [30, floor], [44, 12], [44, -10]]
+    def at(y):
+        return round(floor + (y - floor) * squeeze, 2)
+    bumpers = [(15, 24), (21, 24), (30.5, 22.5), (34, 19.5), (17.5, 16), (23.5, 15.5), (31.5, 16),
+               (20, 10.5), (25.5, 9.5), (30.5, 10.5), (22.5, 29.5)]
+    bumpers = [(x, at(y)) for x, y in bumpers]
     camera = (-18, -6, 48, 52)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, bottom=-10, colour=ROCK),
         ground("Funnel", funnel, ROCK),
         ground("RightWall", rect(44, -10, 48, 44), ROCK_DARK),
         # Slanted plates on both walls turn what drops down a wall back into the field.
-        box("GuideLeft", (9.5, 27 + bs), (8, 0.8), ROCK, angle=-35),
-        box("GuideRight", (40, 30 + bs), (9, 0.8), ROCK, angle=35),
-        *[pinball("PinBall%d" % (i + 1), p, hits=2, force=10, scale=(1.6, 1.6)) for i, p in enumerate(bumpers)],
-        kicker("FunnelKicker", (26, 4.6), force=14, kicks=3, spread=30),
+        box("GuideLeft", (9.5, at(25)), (8, 0.8), ROCK, angle=-35),
+        box("GuideRight", (40, at(28)), (9, 0.8), ROCK, angle=35),
+        *[pinball("PinBall%d" % (i + 1), p, hits=2, force=5, scale=(1.6, 1.6)) for i, p in enumerate(bumpers)],
+        kicker("FunnelKicker", (26, 4.6), force=10, kicks=3, spread=30),
         item("Spike", "Spike1", (23, 4.6)), item("Spike", "Spike2", (29, 4.6)),
         zone("SpikeZone", (26, 6), (8, 3), [call("Spike1:Spike", "StartSpike"), call("Spike2:Spike", "StartSpike")],
              limit=1),
         # Where every push leaves the plateau, on the field and where the falls come to rest.
-        *coins((17.5, 24 + bs), (12.5, top + 2), (23.5, 6.8), (9, top + 3)),
+        *coins((17.5, at(22)), (12.5, top + 2), (23.5, 6.8), (9, top + 3)),
         backdrop(camera, "#3D4380", "#323769", 2, seed=4, clouds=0, stars=40,
                  towers=((30, 3, 16), (38, 2.4, 22), (-10, 3, 14)), tower_colour="#454C92", window="#FFD86B"),
     ]
     # The teleport area lies above the first bumper.
-    return level("Pinball", top, camera, (10, 31.5, 36, top + 4), "#2B2F5A", children)
+    return level("Pinball", top, camera, (10, at(29.5) + 2, 36, top + 4), "#2B2F5A", children)
 
 
 def level_minefield():
     """Three terraces, each a row of bombs that set each other off; a bomb rain over the floor. The
-    coins of the lower terraces lie where the blasts throw the figure."""
+    bombs throw softly: what pays is reaching the lower terraces, which a blast from the vehicles
+    does more often than the figure on its own. A coin hangs on the arc off the plateau, the others
+    just over the middle and lower rows of bombs, where what sets them off lies."""
     top = 26
     t1, t2 = 16, 5
     terraces = [[6, -12], [6, t1], [34, t1], [34, t2], [58, t2], [58, -4], [90, -4], [90, -12]]
@@ -754,16 +759,16 @@ def level_minefield():
         plateau(6, top, bottom=-12, colour=SAND),
         ground("Terraces", terraces, SAND_DARK),
         ground("EndWall", rect(90, -12, 94, 40), STONE),
-        *bomb_row("Upper", 22, t1 + 0.6, 5, spacing=1.6, force=26, damage=(7, 11)),
-        *bomb_row("Middle", 38, t2 + 0.6, 5, spacing=1.6, force=26, damage=(7, 11)),
-        *bomb_row("Lower", 62, -3.4, 6, spacing=1.6, force=26, damage=(7, 11)),
-        rain("BombRain", (72, 20), 30, frequency=0.5, amount=14),
+        *bomb_row("Upper", 22, t1 + 0.6, 5, spacing=1.6, force=16, damage=(7, 11)),
+        *bomb_row("Middle", 38, t2 + 0.6, 5, spacing=1.6, force=16, damage=(7, 11)),
+        *bomb_row("Lower", 62, -3.4, 6, spacing=1.6, force=16, damage=(7, 11)),
+        rain("BombRain", (72, 20), 30, frequency=0.5, amount=12),
         box("Crate1", (54, t2 + 1.2), (1.2, 1.2), WOOD, dynamic=True, mass=6),
         box("Crate2", (80, -2.8), (1.4, 1.4), WOOD, dynamic=True, mass=8),
-        *coins((20, t1 + 6), (44, t2 + 4), (68, -1.5), (86, -2)),
+        *coins((14, t1 + 4), (41.2, t2 + 2.2), (63.5, -1.6), (66.5, -1.6)),
         backdrop(camera, "#B8C48A", "#9DAA6C", -4, seed=5, sun_at=(70, 34), sun_colour="#FFF0B8"),
     ]
-    return level("Minefield", top, camera, (10, 22, 88, 36), "#C9D6A3", children)
+    return level("Minefield", top, camera, (10, 19, 88, 33), "#C9D6A3", children)
 
 
 def level_gauntlet():
@@ -864,10 +869,11 @@ def level_spike_pit():
     """A deep pit whose floor falls away steeply on both sides, lined with spikes, to a trapdoor;
     any of its keys (on the slope, where the slope meets the trapdoor and on the trapdoor) opens it
     to a shaft with shock fields across it and a kicker and bombs at its foot."""
-    top = 46
+    top = 26
     camera = (-18, -38, 74, 82)  # what the camera may show; the backdrop fills it
-    # The figure lands left of the trapdoor, the vehicles by the right wall: both slopes are
-    # slippery, so that what lands on them slides over the spikes to the trapdoor.
+    # The figure lands left of the trapdoor, the fast vehicles by the right wall: both slopes are
+    # slippery, so that what lands on them slides over the spikes to the trapdoor. The plateau
+    # stands low over the pit; the saucer's teleport area lies higher, over the whole pit.
     left_top, right_top = (26, 13), (70, 10)
     foot = -16  # the bottom of the shaft
     shaft_kicker = kicker("ShaftKicker", (51, foot + 0.8), force=20, kicks=1, spread=10, damage=SHAFT_DAMAGE)
@@ -880,11 +886,13 @@ def level_spike_pit():
         # The shaft's foot dips to the middle, onto the kicker.
         ground("ShaftFloor", [[47, -40], [47, foot + 1.5], [51, foot], [55, foot + 1.5], [55, -40]], ROCK_DARK),
         ground("RightWall", rect(70, -40, 74, 82), ROCK_DARK),
-        box("Ledge1", (20, 30), (8, 0.8), PIT_LEDGE, angle=-8),
-        box("Ledge2", (62, 22), (8, 0.8), PIT_LEDGE, angle=8),
+        # Under the plateau's edge a ledge breaks the short falls; over the right slope one catches
+        # what flies far.
+        box("Ledge1", (20, 19.5), (8, 0.8), PIT_LEDGE, angle=-20),
+        box("Ledge2", (62, 16), (8, 0.8), PIT_LEDGE, angle=8),
         # Any key opens the trapdoor: it slides away into the left slope.
         key("Key", (36, 8.3), "Trapdoor:MovingBlockRb"), key("Key2", (46, 2.0), "Trapdoor:MovingBlockRb"),
-        key("Key3", (51, 1.6), "Trapdoor:MovingBlockRb"),
+        key("Key3", (53, 1.7), "Trapdoor:MovingBlockRb"),
         *piston("Trapdoor", (51, -0.3), (-7.5, 0), seconds=0.4, cycled=False, state="stopped", scale=(0.8, 3.4),
                 angle=90),
         # Across the whole shaft, so that nothing falls past them.
@@ -903,7 +911,7 @@ def level_spike_pit():
         *coins((12.5, top - 2.5), (44, 3.2), (52, foot * 0.47), (52, foot * 0.82), (40, 5.5)),
         backdrop(camera, "#5B4B6E", "#50425F", 0, seed=8, clouds=0, stars=30),
     ]
-    return level("Spike Pit", top, camera, (10, 35, 66, 48), "#4E3F5E", children,
+    return level("Spike Pit", top, camera, (10, 27, 66, 40), "#4E3F5E", children,
                  restart=[call("Trapdoor:MovingBlockRb", "InstantlyBack")])
 
 
