@@ -908,26 +908,30 @@ def level_spike_pit():
 
 
 def level_catapults():
-    """Kickers throw the figure from step to step past bumpers, and from the last step against the end wall."""
+    """A figure pushed off the cliff lands on the first step; what drops off at its foot (a slow
+    vehicle, a weak push) is thrown high across the course by a wide catapult, and kickers on the
+    second step and the floor throw it on against the end wall. What flies fast under the sky
+    passes bumpers and coins up there and lands on the kickers in the far corner."""
     top = 50
     camera = (-18, -28, 104, 64)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, bottom=-30, colour=SAND),
-        ground("Step1", rect(6, -30, 34, 26), SAND_DARK),
+        ground("Step1", rect(6, -30, 34, 30), SAND_DARK),
         ground("Step2", rect(34, -30, 62, 10), SAND),
         ground("Floor", rect(62, -30, 100, -12), SAND_DARK),
         ground("EndWall", rect(100, -30, 104, 64), STONE_DARK),
-        floor_kicker("Catapult1", (24, 26.6), 4, force=48, tilt=35),
-        floor_kicker("Catapult2", (27, 26.6), 4, force=48, tilt=35),
-        floor_kicker("Catapult3", (44, 10.6), 4, force=64, tilt=35),
+        floor_kicker("Catapult1", (8.5, 30.6), 5, force=60, tilt=35),
+        floor_kicker("Catapult2", (13, 30.6), 4, force=60, tilt=35),
+        floor_kicker("Catapult3", (44, 10.6), 4, force=48, tilt=35),
         floor_kicker("Catapult4", (50, 10.6), 4, force=64, tilt=35),
         floor_kicker("Catapult5", (56, 10.6), 4, force=64, tilt=35),
         floor_kicker("Catapult6", (76, -11.4), 4, force=80, tilt=30, kicks=3),
         floor_kicker("Catapult7", (84, -11.4), 4, force=80, tilt=-30, kicks=3),
-        pinball("PinBall1", (34, 36), hits=2, force=24), pinball("PinBall2", (58, 28), hits=2, force=24),
-        pinball("PinBall3", (69, -7), hits=2, force=24), pinball("PinBall4", (94, -6), hits=2, force=24),
-        # Just above the kickers that throw most: the coins are taken on the way past.
-        *coins((25.5, 28.4), (44, 12.4), (47, 12.8), (84, -9.6)),
+        floor_kicker("Catapult8", (96, -11.4), 4, force=20, tilt=10),
+        pinball("PinBall1", (73, 36.5), hits=2, force=24), pinball("PinBall2", (58, 28), hits=2, force=24),
+        pinball("PinBall3", (80, 20), hits=2, force=24), pinball("PinBall4", (94, -6), hits=2, force=24),
+        # Over the foot's catapult, high on the way across, over the kickers that throw most.
+        *coins((10.5, 32.6), (36, 60), (50, 12.8), (96, -9.6)),
         backdrop(camera, "#F0C27A", "#E0AA5E", -12, seed=9, sun_at=(90, 56), sun_colour="#FFF4C0",
                  towers=((70, 8, 30), (82, 6, 38), (94, 7, 26)), tower_colour="#EBB56C", window="#F0C27A"),
     ]
@@ -948,12 +952,12 @@ def level_storm():
         # falling figure would stop it before it lands.
         rain("RainHigh", (76, 70), 24, frequency=0.4, amount=18),
         rain("RainLow", (74, 30), 28, frequency=0.3, amount=24),
-        floor_kicker("FootKicker", (72, 0.6), 14, force=230, tilt=85, kicks=2),
+        floor_kicker("FootKicker", (72, 0.6), 14, force=200, tilt=85, kicks=2),
         *bomb_row("Chain", 80, 0.6, 6, spacing=1.5, force=52, damage=(9, 12.5)),
         # Under the clouds over the start, out of reach of a figure pushed off on its own: what
         # flies up is thrown down onto the far end.
         sky_kicker("SkyKicker1", (-4, top + 10), force=110, heading=0),
-        sky_kicker("SkyKicker2", (17, top + 11), force=240, heading=60),
+        sky_kicker("SkyKicker2", (17, top + 11), force=190, heading=60),
         # Bombs held on the lower ledge, where a figure that drops off the plateau on its own lands.
         *[bomb("Stack%d" % (i + 1), (round(36.6 + 1.6 * i, 2), round(34.9 + 1.6 * i * math.tan(math.radians(12)), 2)),
                force=44, damage=(9, 12.5)) for i in range(4)],
