@@ -908,30 +908,33 @@ def level_spike_pit():
 
 
 def level_catapults():
-    """A figure pushed off the cliff lands on the first step; what drops off at its foot (a slow
-    vehicle, a weak push) is thrown high across the course by a wide catapult, and kickers on the
-    second step and the floor throw it on against the end wall. What flies fast under the sky
-    passes bumpers and coins up there and lands on the kickers in the far corner."""
+    """From the cliff the figure drops onto the first step, where a kicker nudges it on; what lingers
+    on the edge is thrown across by a catapult there. Kickers on the second step and on the floor
+    throw what reaches them on and against the end wall; what flies fast under the sky passes
+    bumpers and coins on its way down to the far end."""
     top = 50
     camera = (-18, -28, 104, 64)  # what the camera may show; the backdrop fills it
+    # On the edge, a while after something comes onto it: a figure pushed off has run past and
+    # over before it throws; what lingers there (a weak push, a slow vehicle) is thrown on across.
+    edge = floor_kicker("Catapult1", (3.5, top + 0.6), 4, force=45, tilt=40, delay=2.2, kicks=2)
     children = [
         plateau(6, top, bottom=-30, colour=SAND),
         ground("Step1", rect(6, -30, 34, 30), SAND_DARK),
         ground("Step2", rect(34, -30, 62, 10), SAND),
         ground("Floor", rect(62, -30, 100, -12), SAND_DARK),
         ground("EndWall", rect(100, -30, 104, 64), STONE_DARK),
-        floor_kicker("Catapult1", (8.5, 30.6), 5, force=60, tilt=35),
-        floor_kicker("Catapult2", (13, 30.6), 4, force=60, tilt=35),
+        edge,
+        # Where a figure pushed off lands: a nudge on along the step.
+        floor_kicker("Catapult2", (22, 30.6), 8, force=14, tilt=30),
         floor_kicker("Catapult3", (44, 10.6), 4, force=48, tilt=35),
         floor_kicker("Catapult4", (50, 10.6), 4, force=64, tilt=35),
         floor_kicker("Catapult5", (56, 10.6), 4, force=64, tilt=35),
-        floor_kicker("Catapult6", (76, -11.4), 4, force=80, tilt=30, kicks=3),
+        floor_kicker("Catapult6", (76, -11.4), 4, force=65, tilt=30, kicks=2),
         floor_kicker("Catapult7", (84, -11.4), 4, force=80, tilt=-30, kicks=3),
-        floor_kicker("Catapult8", (96, -11.4), 4, force=20, tilt=10),
         pinball("PinBall1", (73, 36.5), hits=2, force=24), pinball("PinBall2", (58, 28), hits=2, force=24),
-        pinball("PinBall3", (80, 20), hits=2, force=24), pinball("PinBall4", (94, -6), hits=2, force=24),
-        # Over the foot's catapult, high on the way across, over the kickers that throw most.
-        *coins((10.5, 32.6), (36, 60), (50, 12.8), (96, -9.6)),
+        pinball("PinBall3", (86, 24), hits=2, force=24), pinball("PinBall4", (94, -6), hits=2, force=24),
+        # Over the edge's catapult, over the kickers of the second step and in the far corner.
+        *coins((3.5, top + 2.4), (56, 12.8), (50, 12.8), (96, -9.6)),
         backdrop(camera, "#F0C27A", "#E0AA5E", -12, seed=9, sun_at=(90, 56), sun_colour="#FFF4C0",
                  towers=((70, 8, 30), (82, 6, 38), (94, 7, 26)), tower_colour="#EBB56C", window="#F0C27A"),
     ]
@@ -956,12 +959,12 @@ def level_storm():
         *bomb_row("Chain", 80, 0.6, 6, spacing=1.5, force=52, damage=(9, 12.5)),
         # Under the clouds over the start, out of reach of a figure pushed off on its own: what
         # flies up is thrown down onto the far end.
-        sky_kicker("SkyKicker1", (-4, top + 10), force=110, heading=0),
-        sky_kicker("SkyKicker2", (17, top + 11), force=190, heading=60),
+        sky_kicker("SkyKicker1", (-4, top + 10), force=50, heading=0),
+        sky_kicker("SkyKicker2", (17, top + 11), force=170, heading=60),
         # Bombs held on the lower ledge, where a figure that drops off the plateau on its own lands.
         *[bomb("Stack%d" % (i + 1), (round(36.6 + 1.6 * i, 2), round(34.9 + 1.6 * i * math.tan(math.radians(12)), 2)),
                force=44, damage=(9, 12.5)) for i in range(4)],
-        *coins((-4, top + 7), (43.5, 36.8), (76, 2.6), (86, 2.4)),
+        *coins((-4, top + 7), (17, top + 8), (81.5, 2.4), (86, 2.4)),
         backdrop(camera, "#6F7B88", "#5F6A76", 2, seed=10, cloud_colour="#4B535ECC", clouds=8),
     ]
     return level("Storm", top, camera, (24, 50, 86, 80), "#7F8C99", children)
