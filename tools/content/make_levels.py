@@ -927,14 +927,14 @@ def level_catapults():
         # Where a figure pushed off lands: a nudge on along the step.
         floor_kicker("Catapult2", (22, 30.6), 8, force=14, tilt=30),
         floor_kicker("Catapult3", (44, 10.6), 4, force=48, tilt=35),
-        floor_kicker("Catapult4", (50, 10.6), 4, force=64, tilt=35),
+        floor_kicker("Catapult4", (52, 10.6), 4, force=64, tilt=35),
         floor_kicker("Catapult5", (56, 10.6), 4, force=64, tilt=35),
         floor_kicker("Catapult6", (76, -11.4), 4, force=65, tilt=30, kicks=2),
         floor_kicker("Catapult7", (84, -11.4), 4, force=80, tilt=-30, kicks=3),
         pinball("PinBall1", (73, 36.5), hits=2, force=24), pinball("PinBall2", (58, 28), hits=2, force=24),
-        pinball("PinBall3", (86, 24), hits=2, force=24), pinball("PinBall4", (94, -6), hits=2, force=24),
+        pinball("PinBall3", (79, 31.5), hits=2, force=24), pinball("PinBall4", (94, -6), hits=2, force=24),
         # Over the edge's catapult, over the kickers of the second step and in the far corner.
-        *coins((3.5, top + 2.4), (56, 12.8), (50, 12.8), (96, -9.6)),
+        *coins((3.5, top + 2.4), (56, 12.8), (52, 12.8), (96, -9.6)),
         backdrop(camera, "#F0C27A", "#E0AA5E", -12, seed=9, sun_at=(90, 56), sun_colour="#FFF4C0",
                  towers=((70, 8, 30), (82, 6, 38), (94, 7, 26)), tower_colour="#EBB56C", window="#F0C27A"),
     ]
