@@ -916,26 +916,33 @@ def level_spike_pit():
 
 
 def level_catapults():
-    """Kickers throw the figure from step to step past bumpers, and from the last step against the end wall."""
+    """From the cliff the figure drops onto the first step, where a kicker nudges it on; what lingers
+    on the edge is thrown across by a catapult there. Kickers on the second step and on the floor
+    throw what reaches them on and against the end wall; what flies fast under the sky passes
+    bumpers and coins on its way down to the far end."""
     top = 50
     camera = (-18, -28, 104, 64)  # what the camera may show; the backdrop fills it
+    # On the edge, a while after something comes onto it: a figure pushed off has run past and
+    # over before it throws; what lingers there (a weak push, a slow vehicle) is thrown on across.
+    edge = floor_kicker("Catapult1", (3.5, top + 0.6), 4, force=45, tilt=40, delay=2.2, kicks=2)
     children = [
         plateau(6, top, bottom=-30, colour=SAND),
-        ground("Step1", rect(6, -30, 34, 26), SAND_DARK),
+        ground("Step1", rect(6, -30, 34, 30), SAND_DARK),
         ground("Step2", rect(34, -30, 62, 10), SAND),
         ground("Floor", rect(62, -30, 100, -12), SAND_DARK),
         ground("EndWall", rect(100, -30, 104, 64), STONE_DARK),
-        floor_kicker("Catapult1", (24, 26.6), 4, force=48, tilt=35),
-        floor_kicker("Catapult2", (27, 26.6), 4, force=48, tilt=35),
-        floor_kicker("Catapult3", (44, 10.6), 4, force=64, tilt=35),
-        floor_kicker("Catapult4", (50, 10.6), 4, force=64, tilt=35),
+        edge,
+        # Where a figure pushed off lands: a nudge on along the step.
+        floor_kicker("Catapult2", (22, 30.6), 8, force=14, tilt=30),
+        floor_kicker("Catapult3", (44, 10.6), 4, force=48, tilt=35),
+        floor_kicker("Catapult4", (52, 10.6), 4, force=64, tilt=35),
         floor_kicker("Catapult5", (56, 10.6), 4, force=64, tilt=35),
-        floor_kicker("Catapult6", (76, -11.4), 4, force=80, tilt=30, kicks=3),
+        floor_kicker("Catapult6", (76, -11.4), 4, force=65, tilt=30, kicks=2),
         floor_kicker("Catapult7", (84, -11.4), 4, force=80, tilt=-30, kicks=3),
-        pinball("PinBall1", (34, 36), hits=2, force=24), pinball("PinBall2", (58, 28), hits=2, force=24),
-        pinball("PinBall3", (69, -7), hits=2, force=24), pinball("PinBall4", (94, -6), hits=2, force=24),
-        # Just above the kickers that throw most: the coins are taken on the way past.
-        *coins((25.5, 28.4), (44, 12.4), (47, 12.8), (84, -9.6)),
+        pinball("PinBall1", (73, 36.5), hits=2, force=24), pinball("PinBall2", (58, 28), hits=2, force=24),
+        pinball("PinBall3", (79, 31.5), hits=2, force=24), pinball("PinBall4", (94, -6), hits=2, force=24),
+        # Over the edge's catapult, over the kickers of the second step and in the far corner.
+        *coins((3.5, top + 2.4), (56, 12.8), (52, 12.8), (96, -9.6)),
         backdrop(camera, "#F0C27A", "#E0AA5E", -12, seed=9, sun_at=(90, 56), sun_colour="#FFF4C0",
                  towers=((70, 8, 30), (82, 6, 38), (94, 7, 26)), tower_colour="#EBB56C", window="#F0C27A"),
     ]
@@ -956,16 +963,16 @@ def level_storm():
         # falling figure would stop it before it lands.
         rain("RainHigh", (76, 70), 24, frequency=0.4, amount=18),
         rain("RainLow", (74, 30), 28, frequency=0.3, amount=24),
-        floor_kicker("FootKicker", (72, 0.6), 14, force=230, tilt=85, kicks=2),
+        floor_kicker("FootKicker", (72, 0.6), 14, force=200, tilt=85, kicks=2),
         *bomb_row("Chain", 80, 0.6, 6, spacing=1.5, force=52, damage=(9, 12.5)),
         # Under the clouds over the start, out of reach of a figure pushed off on its own: what
         # flies up is thrown down onto the far end.
-        sky_kicker("SkyKicker1", (-4, top + 10), force=110, heading=0),
-        sky_kicker("SkyKicker2", (17, top + 11), force=240, heading=60),
+        sky_kicker("SkyKicker1", (-4, top + 10), force=50, heading=0),
+        sky_kicker("SkyKicker2", (17, top + 11), force=170, heading=60),
         # Bombs held on the lower ledge, where a figure that drops off the plateau on its own lands.
         *[bomb("Stack%d" % (i + 1), (round(36.6 + 1.6 * i, 2), round(34.9 + 1.6 * i * math.tan(math.radians(12)), 2)),
                force=44, damage=(9, 12.5)) for i in range(4)],
-        *coins((-4, top + 7), (43.5, 36.8), (76, 2.6), (86, 2.4)),
+        *coins((-4, top + 7), (17, top + 8), (81.5, 2.4), (86, 2.4)),
         backdrop(camera, "#6F7B88", "#5F6A76", 2, seed=10, cloud_colour="#4B535ECC", clouds=8),
     ]
     return level("Storm", top, camera, (24, 50, 86, 80), "#7F8C99", children)
