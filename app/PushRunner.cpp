@@ -16,6 +16,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/data/Template.h"
 #include "platform/input/Input.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderable.h"
@@ -92,12 +93,16 @@ bool PushRunner::Prepare(const PushRequest& request, std::string& error,
     // no animation of what only draws. Particles are not left out: unless they have their own
     // random stream they draw from the game's, and the rest of the push with them.
     Undrawn::game = true;
+    // It copies one level and one vehicle of the catalogues: the templates are checked by their
+    // copies, not each built once more in a scratch scene.
+    Template::CheckOnFirstCopy(true);
     Animator::LeaveOutUnseen([](const Component& c) {
       return dynamic_cast<const Renderable*>(&c) && !dynamic_cast<const ParticleSystem*>(&c);
     });
     kept->host = NewGame(false, width_, height_, error);
     const bool placed = kept->host && Place(*kept->host, request, error);
     Animator::LeaveOutUnseen({});
+    Template::CheckOnFirstCopy(false);
     Undrawn::game = false;
     if (!placed) return false;
     kept_ = std::move(kept);

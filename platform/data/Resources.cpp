@@ -49,7 +49,21 @@ bool Resources::FolderExists(std::string_view folder) {
 
 std::shared_ptr<const Template> Resources::Load(std::string_view path, std::string& error) {
   auto& c = C();
-  if (auto it = c.templates.find(path); it != c.templates.end()) return it->second;
+  if (auto it = c.templates.find(path); it != c.templates.end()) {
+    // Read while checks waited for its first copy: a game that checks gets it checked.
+    if (it->second->checked() || Template::checkingOnFirstCopy()) return it->second;
+    std::shared_ptr<const Template> t = it->second;
+    if (c.loading.count(path)) {
+      error = t->file() + ": the template includes itself";
+      return nullptr;
+    }
+    c.loading.emplace(path);
+    const bool ok = t->Check(error);
+    c.loading.erase(std::string(path));
+    if (ok) return t;
+    c.templates.erase(std::string(path));
+    return nullptr;
+  }
   if (!Paths::IsSafeAssetName(path)) {
     error = "resource path \"" + std::string(path) + "\" must stay inside assets/Resources";
     return nullptr;
