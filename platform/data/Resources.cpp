@@ -18,8 +18,9 @@ struct Cache {
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates;
   std::set<std::string, std::less<>> loading;  // catches a template that includes itself
 };
+// Never destroyed: taking every template of the run apart at the program's exit only delays it.
 Cache& C() {
-  static Cache c;
+  static Cache& c = *new Cache;
   return c;
 }
 
