@@ -24,6 +24,14 @@
 using namespace hurtle;
 
 struct PushRunner::Kept {
+  /// The kept game copies one level and one vehicle of the catalogues, and so do the pushes' copies
+  /// of it: its templates are checked by their copies, not each built once more in a scratch scene.
+  struct ChecksOnFirstCopy {
+    ChecksOnFirstCopy() { Template::CheckOnFirstCopy(true); }
+    ~ChecksOnFirstCopy() { Template::CheckOnFirstCopy(false); }
+    ChecksOnFirstCopy(const ChecksOnFirstCopy&) = delete;
+    ChecksOnFirstCopy& operator=(const ChecksOnFirstCopy&) = delete;
+  } checks;
   int level = 0, vehicle = 0, pose = 0;
   double fps = 0;
   /// The game with the level and the subject chosen.
@@ -93,16 +101,12 @@ bool PushRunner::Prepare(const PushRequest& request, std::string& error,
     // no animation of what only draws. Particles are not left out: unless they have their own
     // random stream they draw from the game's, and the rest of the push with them.
     Undrawn::game = true;
-    // It copies one level and one vehicle of the catalogues: the templates are checked by their
-    // copies, not each built once more in a scratch scene.
-    Template::CheckOnFirstCopy(true);
     Animator::LeaveOutUnseen([](const Component& c) {
       return dynamic_cast<const Renderable*>(&c) && !dynamic_cast<const ParticleSystem*>(&c);
     });
     kept->host = NewGame(false, width_, height_, error);
     const bool placed = kept->host && Place(*kept->host, request, error);
     Animator::LeaveOutUnseen({});
-    Template::CheckOnFirstCopy(false);
     Undrawn::game = false;
     if (!placed) return false;
     kept_ = std::move(kept);
