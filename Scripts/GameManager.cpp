@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 
 #include "Scripts/AdvertisingAndBonuses/AdsManager.h"
 #include "Scripts/AdvertisingAndBonuses/CountdownShow.h"
@@ -340,8 +342,13 @@ bool GameManager::IsPointerOverUIObject() const {
 }
 
 void GameManager::AllRigidbodySimulated(bool block) {
+  // Every component of the scene is looked at: RigidBody is final, so comparing the type is the
+  // cast, without walking each component's class tree.
+  static_assert(std::is_final_v<RigidBody>);
   scene().ForEachComponent([&](Component& c) {
-    if (auto* rb = dynamic_cast<RigidBody*>(&c); rb && rb->object().activeInHierarchy()) rb->SetSimulated(block);
+    if (typeid(c) != typeid(RigidBody)) return;
+    auto& rb = static_cast<RigidBody&>(c);
+    if (rb.object().activeInHierarchy()) rb.SetSimulated(block);
   });
 }
 

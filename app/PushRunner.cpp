@@ -16,6 +16,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/data/Template.h"
 #include "platform/input/Input.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderable.h"
@@ -23,6 +24,14 @@
 using namespace hurtle;
 
 struct PushRunner::Kept {
+  /// The kept game copies one level and one vehicle of the catalogues, and so do the pushes' copies
+  /// of it: its templates are checked by their copies, not each built once more in a scratch scene.
+  struct ChecksOnFirstCopy {
+    ChecksOnFirstCopy() { Template::CheckOnFirstCopy(true); }
+    ~ChecksOnFirstCopy() { Template::CheckOnFirstCopy(false); }
+    ChecksOnFirstCopy(const ChecksOnFirstCopy&) = delete;
+    ChecksOnFirstCopy& operator=(const ChecksOnFirstCopy&) = delete;
+  } checks;
   int level = 0, vehicle = 0, pose = 0;
   double fps = 0;
   /// The game with the level and the subject chosen.

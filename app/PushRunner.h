@@ -59,8 +59,8 @@ class PushRunner {
             const PushWatch& watch = {}) const;
   /// Starts and keeps the game for the pushes of `request`'s level and subject (Play does it when
   /// needed; headless only) and shows `look` that game with the level and the subject placed;
-  /// `look` must leave the game as it is. False with `error` when the level or subject cannot be
-  /// chosen.
+  /// `look` must leave the game playing as it would (it may add what only listens, which every
+  /// later push then starts with). False with `error` when the level or subject cannot be chosen.
   bool Prepare(const PushRequest& request, std::string& error,
                const std::function<void(GameHost&)>& look = {}) const;
 

@@ -71,20 +71,27 @@ static PushRequest PushOf(const SimulationRequest& request, float charge) {
 
 bool Simulator::PlayOne(const PushRunner& runner, const SimulationRequest& request, SimulatedPush& p,
                         std::string& error) {
-  std::optional<ItemCoverage> coverage;
+  return PlayCovered(runner, request, p, nullptr, error);
+}
+
+bool Simulator::PlayCovered(const PushRunner& runner, const SimulationRequest& request, SimulatedPush& p,
+                            const ItemCoverage* placed, std::string& error) {
+  std::optional<ItemCoverage> own;
   PushWatch watch;
-  watch.placed = [&](GameHost& host) {
-    GameManager* gm = host.game();
-    if (SceneObject* level = gm->currentLevel.get(); level && gm->subject) coverage.emplace(*level, *gm->subject.get());
-  };
+  if (!placed)
+    watch.placed = [&](GameHost& host) {
+      GameManager* gm = host.game();
+      if (SceneObject* level = gm->currentLevel.get(); level && gm->subject) own.emplace(*level, *gm->subject.get());
+    };
   watch.played = [&](GameHost&) {
+    const ItemCoverage* coverage = placed ? placed : own ? &*own : nullptr;
     if (!coverage) return;
     const std::vector<bool>& met = coverage->met();
     p.reachX = coverage->reachX();
     p.itemCount = std::min(static_cast<int>(met.size()), SimulatedPush::kMaxItems);
     for (int i = 0; i < p.itemCount; ++i)
       if (met[static_cast<std::size_t>(i)]) p.SetMet(i);
-    coverage.reset();  // it watches the game's objects, which go with the game
+    own.reset();  // it watches the game's objects, which go with the game
   };
   watch.keep = &p;
   watch.keepSize = sizeof p;
@@ -108,9 +115,13 @@ bool Simulator::Run(const SimulationRequest& request, std::vector<SimulatedPush>
   }
   // The game is started once here, before any worker, so every worker plays from the same one.
   const PushRunner runner;
+  // Every push plays in a copy of the placed game, so the items' listeners are set up once, on the
+  // placed game itself, and each copy records into its own copy of them.
+  std::optional<ItemCoverage> coverage;
   if (!runner.Prepare(PushOf(request, request.chargeMin), error, [&](GameHost& host) {
         GameManager* gm = host.game();
         SceneObject* level = gm->currentLevel.get();
+        if (level && gm->subject) coverage.emplace(*level, *gm->subject.get());
         if (!items) return;
         items->clear();
         if (level && gm->subject) *items = ItemCoverage::Names(*level);
@@ -123,7 +134,7 @@ bool Simulator::Run(const SimulationRequest& request, std::vector<SimulatedPush>
         request.pushes, request.jobs,
         [&](int i, SimulatedPush& push, std::string& failure) {
           push = pushes[static_cast<std::size_t>(i)];
-          return PlayOne(runner, request, push, failure);
+          return PlayCovered(runner, request, push, coverage ? &*coverage : nullptr, failure);
         },
         [&](int i, const SimulatedPush& push) {
           pushes[static_cast<std::size_t>(i)] = push;
@@ -132,7 +143,8 @@ bool Simulator::Run(const SimulationRequest& request, std::vector<SimulatedPush>
         error);
   }
   for (int i = 0; i < request.pushes; ++i) {
-    if (!PlayOne(runner, request, pushes[static_cast<std::size_t>(i)], error)) return false;
+    if (!PlayCovered(runner, request, pushes[static_cast<std::size_t>(i)], coverage ? &*coverage : nullptr, error))
+      return false;
     if (progress) progress(i + 1, request.pushes);
   }
   return true;

@@ -50,6 +50,7 @@ struct SimulatedPush {
   }
 };
 
+class ItemCoverage;
 class PushRunner;
 
 class Simulator {
@@ -102,4 +103,9 @@ class Simulator {
         },
         error);
   }
+
+ private:
+  /// PlayOne, with the coverage set up once on the runner's placed game (nullptr: on each push's).
+  static bool PlayCovered(const PushRunner& runner, const SimulationRequest& request, SimulatedPush& push,
+                          const ItemCoverage* placed, std::string& error);
 };

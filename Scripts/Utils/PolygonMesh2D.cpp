@@ -69,8 +69,9 @@ void PolygonMesh2D::FirstColliderUpdate() {
 }
 
 void PolygonMesh2D::BuildEdge(const std::vector<Vec2>& points) {
-  std::shared_ptr<const Sprite> picture = MeshPatterns::Edge(_edgeStyle);
-  if (!picture) {
+  // A game that is never drawn builds the strip without painting its picture.
+  std::shared_ptr<const Sprite> picture = Undrawn::game ? nullptr : MeshPatterns::Edge(_edgeStyle);
+  if (!picture && !Undrawn::game) {
     Log::Warning("PolygonMesh2D on {}: no edge style \"{}\"", object().Path(), _edgeStyle);
     return;
   }

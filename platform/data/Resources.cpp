@@ -18,8 +18,9 @@ struct Cache {
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates;
   std::set<std::string, std::less<>> loading;  // catches a template that includes itself
 };
+// Never destroyed: taking every template of the run apart at the program's exit only delays it.
 Cache& C() {
-  static Cache c;
+  static Cache& c = *new Cache;
   return c;
 }
 
@@ -49,7 +50,21 @@ bool Resources::FolderExists(std::string_view folder) {
 
 std::shared_ptr<const Template> Resources::Load(std::string_view path, std::string& error) {
   auto& c = C();
-  if (auto it = c.templates.find(path); it != c.templates.end()) return it->second;
+  if (auto it = c.templates.find(path); it != c.templates.end()) {
+    // Read while checks waited for its first copy: a game that checks gets it checked.
+    if (it->second->checked() || Template::checkingOnFirstCopy()) return it->second;
+    std::shared_ptr<const Template> t = it->second;
+    if (c.loading.count(path)) {
+      error = t->file() + ": the template includes itself";
+      return nullptr;
+    }
+    c.loading.emplace(path);
+    const bool ok = t->Check(error);
+    c.loading.erase(std::string(path));
+    if (ok) return t;
+    c.templates.erase(std::string(path));
+    return nullptr;
+  }
   if (!Paths::IsSafeAssetName(path)) {
     error = "resource path \"" + std::string(path) + "\" must stay inside assets/Resources";
     return nullptr;

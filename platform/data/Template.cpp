@@ -371,7 +371,32 @@ bool CheckTopLevel(const Data& root, const std::string& file, std::string& error
 }
 }  // namespace
 
-std::shared_ptr<const Template> Template::FromData(Data root, const std::string& name, std::string& error) {
+namespace {
+bool checkOnFirstCopy = false;
+}  // namespace
+
+void Template::CheckOnFirstCopy(bool on) { checkOnFirstCopy = on; }
+
+bool Template::checkingOnFirstCopy() { return checkOnFirstCopy; }
+
+bool Template::Check(std::string& error) const {
+  if (checked_) return true;
+  // Validate by building a copy in a scratch scene: the same code path as a real copy, so whatever
+  // passes here builds later. No component reacts: the build scope is never closed.
+  std::vector<std::string> errors;
+  {
+    Scene scratch;
+    Build(*this, scratch, nullptr, isScene_, errors);
+  }
+  if (!errors.empty()) {
+    error = errors.front();
+    return false;
+  }
+  checked_ = true;
+  return true;
+}
+
+std::shared_ptr<Template> Template::Parsed(Data root, const std::string& name, std::string& error) {
   if (!CheckTopLevel(root, name, error)) return nullptr;
   auto t = std::shared_ptr<Template>(new Template());
   t->name_ = name;
@@ -380,29 +405,29 @@ std::shared_ptr<const Template> Template::FromData(Data root, const std::string&
   const Data* s = t->root_.find("scene");
   t->isScene_ = s && s->isBool() && s->asBool();
   if (const Data* n = t->root_.find("name"); n && n->isString()) t->objectName_ = n->asString();
-
-  // Validate by building a copy in a scratch scene: the same code path as a real copy, so whatever
-  // passes here builds later. No component reacts: the build scope is never closed.
-  std::vector<std::string> errors;
-  {
-    Scene scratch;
-    Build(*t, scratch, nullptr, t->isScene_, errors);
-  }
-  if (!errors.empty()) {
-    error = errors.front();
-    return nullptr;
-  }
   return t;
 }
 
-std::shared_ptr<const Template> Template::FromText(std::string_view json, const std::string& name, std::string& error) {
+std::shared_ptr<const Template> Template::FromData(Data root, const std::string& name, std::string& error) {
+  auto t = Parsed(std::move(root), name, error);
+  if (!t || !t->Check(error)) return nullptr;
+  return t;
+}
+
+std::shared_ptr<const Template> Template::Read(std::string_view json, const std::string& name, bool check,
+                                               std::string& error) {
   Data root;
   std::string parseError;
   if (!Data::Parse(json, root, parseError)) {
     error = name + ": " + parseError;
     return nullptr;
   }
-  return FromData(std::move(root), name, error);
+  if (check) return FromData(std::move(root), name, error);
+  return Parsed(std::move(root), name, error);
+}
+
+std::shared_ptr<const Template> Template::FromText(std::string_view json, const std::string& name, std::string& error) {
+  return Read(json, name, /*check=*/true, error);
 }
 
 std::shared_ptr<const Template> Template::FromFile(const std::string& file, std::string& error) {
@@ -413,8 +438,7 @@ std::shared_ptr<const Template> Template::FromFile(const std::string& file, std:
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  auto t = FromText(ss.str(), file, error);
-  return t;
+  return Read(ss.str(), file, /*check=*/!checkOnFirstCopy, error);
 }
 
 bool Template::SetRootField(std::string_view componentType, std::string field, Data value) const {

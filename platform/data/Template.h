@@ -28,7 +28,20 @@ class Template;
 class Template {
  public:
   /// Parses and validates. On failure returns nullptr and sets `error` to "<file>: <json path>: <what>".
+  /// While checks wait for the first copy (below), a file is only parsed.
   static std::shared_ptr<const Template> FromFile(const std::string& file, std::string& error);
+  /// While on, a template read from a file is parsed but not built in a scratch copy: a game that
+  /// only ever copies one level and one vehicle of the catalogues (the level simulator's) does not
+  /// build every one of them once more to check it. Its first copy reports what the check would
+  /// have (logged, as a copy of a broken template does), and Resources::Load checks a template it
+  /// kept unchecked when it is asked for it again while this is off. Main thread only.
+  static void CheckOnFirstCopy(bool on);
+  static bool checkingOnFirstCopy();
+  /// The template was built in a scratch copy without errors.
+  bool checked() const { return checked_; }
+  /// Checks a template read while checks waited for its first copy (true at once for one checked
+  /// already); false with `error` as FromFile would have set it.
+  bool Check(std::string& error) const;
   /// `name` identifies it in messages and in references (the resource path for resource templates).
   static std::shared_ptr<const Template> FromText(std::string_view json, const std::string& name, std::string& error);
   static std::shared_ptr<const Template> FromData(Data root, const std::string& name, std::string& error);
@@ -57,11 +70,16 @@ class Template {
 
  private:
   Template() = default;
+  /// Parsed, with its top level checked; built in a scratch copy when `check`.
+  static std::shared_ptr<const Template> Read(std::string_view json, const std::string& name, bool check,
+                                              std::string& error);
+  static std::shared_ptr<Template> Parsed(Data root, const std::string& name, std::string& error);
   friend class TemplateBuilder;
   friend class Resources;
   std::string name_, file_, objectName_;
   mutable Data root_;  // SetRootField writes game-owned fields into it
   bool isScene_ = false;
+  mutable bool checked_ = false;
 };
 
 template <>

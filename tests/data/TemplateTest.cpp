@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/data/DesignerEvent.h"
@@ -219,6 +220,38 @@ TEST_F(ResourcesTest, CheckAllStopsAtTheFirstBrokenFile) {
   Resources::ClearCache();
   EXPECT_EQ(Resources::CheckAll(error), -1);
   EXPECT_NE(error.find("Bomb.json: /components/0/buddy: dangling reference \"Fuze\""), std::string::npos) << error;
+}
+
+// A game that copies one level of the catalogue reads the others without building each of them:
+// the broken one is listed, its copy reports what the check would have, and once checks are back
+// the same template is refused as before.
+TEST_F(ResourcesTest, ChecksOnFirstCopyReportTheSameErrorsLater) {
+  Write("Resources/Items/Bomb.json", R"({"name": "Bomb", "components": [{"type": "Part", "buddy": "Fuze"}]})");
+  const std::string dangling = "Bomb.json: /components/0/buddy: dangling reference \"Fuze\"";
+  std::string logged;
+  const int sink = Log::AddSink([&](LogLevel, std::string_view text) { logged += std::string(text) + "\n"; });
+  Template::CheckOnFirstCopy(true);
+  auto levels = Resources::LoadAll("Levels");
+  std::string error;
+  auto bomb = Resources::Load("Items/Bomb", error);
+  ASSERT_EQ(levels.size(), 2u);
+  ASSERT_TRUE(bomb) << error;
+  EXPECT_FALSE(bomb->checked());
+  EXPECT_EQ(logged, "");  // nothing built yet, nothing reported
+  SceneObject* level = levels[0]->Instantiate(scene);
+  Template::CheckOnFirstCopy(false);
+  Log::RemoveSink(sink);
+  ASSERT_TRUE(level);
+  EXPECT_NE(logged.find(dangling), std::string::npos) << logged;
+
+  EXPECT_FALSE(Resources::Load("Items/Bomb", error));
+  EXPECT_NE(error.find(dangling), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(Resources::Load("Levels/00_A", error));  // the level's check builds the bomb too
+  EXPECT_NE(error.find(dangling), std::string::npos) << error;
+  auto fine = Resources::Load("Levels/01_B", error);
+  ASSERT_TRUE(fine) << error;
+  EXPECT_TRUE(fine->checked());
 }
 
 TEST_F(ResourcesTest, SelfIncludingTemplateIsAnErrorNotARecursion) {

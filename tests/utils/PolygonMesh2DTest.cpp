@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/Utils/PolygonMesh2D.h"
+#include "Scripts/Utils/Undrawn.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider.h"
@@ -150,6 +151,32 @@ TEST_F(PolygonMesh2DTest, TheEdgeStripFollowsTheUpwardSidesOnly) {
     // The collider is untouched by the dressing.
     EXPECT_EQ(ground->GetComponent<PolygonCollider>()->pathCount(), 1u);
   }
+}
+
+// A game that is never drawn gets the same ground objects and meshes, without their pictures.
+TEST_F(PolygonMesh2DTest, TheNeverDrawnGameBuildsTheSameStripWithoutItsPicture) {
+  const std::string path = "[[0, -2], [0, 3], [4, 3], [6, 1], [9, 1], [9, -2]]";
+  std::vector<Vec3> vertices[2];
+  std::vector<int> triangles[2];
+  for (bool undrawn : {false, true}) {
+    SCOPED_TRACE(undrawn ? "never drawn" : "drawn");
+    test::OffscreenHarness h;
+    Undrawn::game = undrawn;
+    SceneObject* ground = Spawn(h.scene, DressedGround(path, "Soil", "Grass"));
+    h.Frame();
+    Undrawn::game = false;
+    SceneObject* edge = ground->Find("Edge");
+    ASSERT_NE(edge, nullptr);
+    const MeshRenderer* strip = edge->GetComponent<MeshRenderer>();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(strip->mesh(), nullptr);
+    EXPECT_EQ(strip->texture == nullptr, undrawn);
+    EXPECT_EQ(ground->GetComponent<MeshRenderer>()->texture == nullptr, undrawn);
+    vertices[undrawn] = strip->mesh()->vertices;
+    triangles[undrawn] = strip->mesh()->triangles;
+  }
+  EXPECT_EQ(vertices[0], vertices[1]);
+  EXPECT_EQ(triangles[0], triangles[1]);
 }
 
 TEST_F(PolygonMesh2DTest, TheFillRepeatsItsPatternAndAnUnknownStyleIsLeftOut) {

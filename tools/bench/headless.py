@@ -4,6 +4,9 @@
   box2d:   the share of a run's processor samples with b2World::Step on the stack (Box2D's step and
            everything below it), from `perf record` with DWARF call graphs, for level 7 / vehicle 1
            and level 0 / vehicle 0 (20 pushes each, one process); left out when perf cannot sample;
+  fixed_cpu_ms: the processor time (the program and every copy it made) of a run of one push on
+           level 0 / vehicle 0, median of five: what every run pays besides its pushes (the
+           program's start, reading and building the game, placing the level and subject, exit);
   scaling: the wall time of the same pushes with --jobs 1 against --jobs J (J from HURTLE_BENCH_JOBS,
            default the smaller of 12 and the processors), median of alternating runs, with the
            machine's load average (1 minute) before and after them: on a shared machine the
@@ -15,6 +18,7 @@
 import json
 import os
 import re
+import resource
 import shutil
 import statistics
 import subprocess
@@ -44,6 +48,13 @@ def box2d_share(hurtle, level, vehicle, scratch):
     return sum(shares) if shares else None
 
 
+def processor_ms(cmd, cwd):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run(cmd, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return 1000 * (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
+
+
 def wall(cmd, cwd):
     start = time.perf_counter()
     subprocess.run(cmd, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
@@ -60,6 +71,7 @@ def main():
                 share = box2d_share(hurtle, level, vehicle, scratch)
                 if share is not None:
                     result["box2d_level%d_vehicle%d" % (level, vehicle)] = share
+        result["fixed_cpu_ms"] = statistics.median(processor_ms(simulate(hurtle, 0, 0, 1, 1), scratch) for _ in range(5))
         pushes = 4 * jobs
         load_before = os.getloadavg()[0]
         one, many = [], []
