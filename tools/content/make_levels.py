@@ -822,9 +822,11 @@ def level_platforms():
         ground("EndWall", rect(96, -10, 100, 126), ROCK_DARK),
         *lift("Lift1", (14, 62), (10, 0), speed=60, scale=(1.6, 1)),
         *lift("Lift2", (36, 42), (0, 12), speed=60, scale=(1.6, 1)),
-        *lift("Lift3", (50, 18), (-12, 0), speed=60, scale=(1.0, 1)),
+        # The lowest lift glides under the lowest bridge.
+        *lift("Lift3", (44, 18), (-12, 0), speed=60, scale=(1.6, 1)),
         item("FallingBlock", "Bridge1", (24, 70)), item("FallingBlock", "Bridge2", (31, 58)),
-        item("FallingBlock", "Bridge3", (28, 32)), item("FallingBlock", "Bridge4", (34, 30), scale=(1.6, 1)),
+        # The lowest bridge spans the middle of the canyon, where most falls pass.
+        item("FallingBlock", "Bridge3", (31.5, 31), scale=(3.3, 1)),
         *piston("Crusher", (62, 8), (-50, 0), seconds=2.0, delay=0.5, scale=(1.2, 2.4)),
         # Three spike strips along the near half of the floor, raised together by the zone over them.
         *[item("Spike", "Spike%d" % i, (8.5 + 7.5 * i, 0.6), scale=(3.2, 1)) for i in range(1, 4)],
@@ -843,7 +845,8 @@ def level_platforms():
         # that throws it back over the pillar into the canyon.
         floor_kicker("FarKicker", (85, 0.6), 20, force=260, tilt=-20, kicks=2),
         *bomb_row("FarMine", 77, 0.6, 6, spacing=3.2, force=60, damage=(12, 16)),
-        *coins((21.5, 72.5), (43, 6), (24, 71.6), (38, 4), (48, 3)),
+        # Coins in the lane along the floor where the kicking stretches throw the figure to and fro.
+        *coins((28, 4.5), (43, 6), (24, 71.6), (38, 4), (48, 3)),
         backdrop(camera, "#7FC2B9", "#6AB0A6", 4, seed=7, sun_at=(84, 80), clouds=6),
     ]
     return level("Platforms", top, camera, (10, 74, 66, 88), "#8FD1C9", children)
@@ -987,7 +990,9 @@ def level_tower():
     top = 110
     camera = (-18, -6, 84, 160)  # what the camera may show; the backdrop fills it
     door = "VaultDoor:MovingBlockRb"
-    ledges = [(True, 78), (False, 58), (True, 38), (False, 18)]  # (on the left wall, height): between the pistons
+    # (on the left wall, height, length): between the pistons; the top one reaches out under the
+    # first floor, where what falls through it comes down.
+    ledges = [(True, 78, 12), (False, 58, 8), (True, 38, 8), (False, 18, 8)]
     children = [
         plateau(6, top, bottom=-10, colour=STONE),
         panel("TowerInside", 8, 0, 40, 124, "#B4B8C2", slits=5, slit_colour="#93B5D6"),
@@ -1010,23 +1015,21 @@ def level_tower():
         # Kicking floors at both ends of the vault throw what gets in to and fro over the bombs.
         floor_kicker("VaultKicker", (70, 0.6), 16, force=240, tilt=-75, kicks=3),
         floor_kicker("DoorKicker", (50, 0.6), 12, force=240, tilt=75, kicks=3),
-        *coins((24, 104), (27, 70), (25, 39.5), (70, 8)),
+        # The second coin on the line the second ledge's kicker throws along.
+        *coins((24, 104), (22, 61), (25, 39.5), (70, 8)),
         backdrop(camera, "#93B5D6", "#7FA2C4", 4, seed=11, sun_at=(66, 140),
                  towers=((50, 5, 60), (62, 6, 80), (74, 4, 46), (-10, 5, 70))),
     ]
     # Ledges on the walls, each with a kicker that throws what lands on it against the far wall.
-    for i, (left, y) in enumerate(ledges, start=1):
-        cx, tilt = (12, -10) if left else (36, 10)
-        children.append(box("Ledge%d" % i, (cx, y), (8, 0.8), STONE, angle=tilt, friction=0.1))
-        k = floor_kicker("LedgeKicker%d" % i, (cx, y + 0.9), 8, force=120, tilt=80 if left else -80)
+    for i, (left, y, length) in enumerate(ledges, start=1):
+        cx, tilt = (8 + length / 2, -10) if left else (40 - length / 2, 10)
+        children.append(box("Ledge%d" % i, (cx, y), (length, 0.8), STONE, angle=tilt, friction=0.1))
+        k = floor_kicker("LedgeKicker%d" % i, (cx, y + 0.9), length, force=120, tilt=80 if left else -80)
         k["angle"] = tilt
         children.append(k)
-    # Higher up, where what a rocket carried up drifts back over the plateau: thrown down into the
-    # tower.
-    children += [
-        sky_kicker("SkyKicker1", (2, top + 36), force=160, heading=55, scale=(2.5, 1.5)),
-        sky_kicker("SkyKicker2", (-10, top + 28.5), force=160, heading=40, scale=(2.5, 1.5)),
-    ]
+    # Higher up, one wide plate where what a rocket carried up drifts back over the plateau: thrown
+    # down into the tower.
+    children.append(sky_kicker("SkyKicker", (-4, top + 33), force=160, heading=50, reach=7, scale=(6, 1.5)))
     return level("Tower", top, camera, (12, 112, 36, 120), "#A7C7E7", children, restart=[call(door, "InstantlyBack")])
 
 
@@ -1037,9 +1040,10 @@ def level_abyss():
     plateau and takes one falls through the shaft; a figure that only drops lands on the lid among
     bumpers under a bomb rain. The level bought last but one pays the most."""
     top = 105
-    shaft_x, shaft_top, stages, spacing = 44, 50, 10, 7.5
+    # Eight ledges far enough apart that most of what enters the shaft falls all the way down.
+    shaft_x, shaft_top, stages, spacing = 44, 50, 8, 9.375
     shaft = kicker_shaft("Shaft", shaft_x, shaft_top, stages, force=300, spacing=spacing, colour=ROCK_DARK,
-                         pad_colour=ROCK, kicks=4)
+                         pad_colour=ROCK, kicks=3)
     floor = shaft_top - spacing * stages - 4
     camera = (-18, floor - 2, 104, 150)  # what the camera may show; the backdrop fills it
     lid = "Lid:MovingBlockRb"
@@ -1061,12 +1065,15 @@ def level_abyss():
         # to the far side.
         sky_kicker("SkyKicker1", (2, top + 36), force=160, heading=25, scale=(2.5, 1.5)),
         sky_kicker("SkyKicker2", (-10, top + 28.5), force=160, heading=20, scale=(2.5, 1.5)),
+        # Two bumpers where a figure pushed off the plateau flies over the funnel, and two low over
+        # the lid, where what slides down the funnel comes to lie.
         *[pinball("PinBall%d" % i, p, hits=2, force=24) for i, p in
-          enumerate([(26, 94), (46.5, 52.2), (72, 68.5), (53.5, 52.2)], start=1)],
+          enumerate([(26, 94), (46.5, 51), (16, 99), (53.5, 51)], start=1)],
         shooter("Bow1", (99, 96), angle=200, interval=(0.5, 0.9), speed=14),
         rain("Rain", (50, 70), 12, frequency=0.4, amount=10),
         floor_kicker("FloorKicker", (50, floor + 0.6), 10, force=240, tilt=-20, kicks=6),
-        *bomb_row("FloorBombs", 45.5, floor + 0.6, 3, spacing=4, force=30, damage=(9, 12)),
+        # Close together where what drops off the last ledge lands, so that one sets off the others.
+        *bomb_row("FloorBombs", 45, floor + 0.6, 3, spacing=1.6, force=30, damage=(9, 12)),
         *coins((22, 68.5), (38, 56.5), (50, 44), (50, 14), (8, top + 23.5), amount=100),
         backdrop(camera, "#5A3450", "#4A2A42", 50, seed=12, clouds=0, stars=50,
                  sun_at=(80, 136), sun_colour="#FF9A6B"),
