@@ -17,11 +17,15 @@ void Vignette::OnFrame() {
   const float wanted = StrengthFor(time().timeScale());
   const float k = damping <= 0 ? 1.f : 1.f - std::exp(-3.f * dt / damping);
   strength_ += (wanted - strength_) * k;
-  if (strength_ < 1e-3f && wanted == 0.f) strength_ = 0.f;
+  // Easing back to normal time can leave the scale a hair under 1 for good: a strength that small
+  // is none.
+  if (strength_ < 1e-3f && wanted < 1e-3f) strength_ = 0.f;
 }
 
 void Vignette::Draw(Painter& painter) const {
-  if (strength_ <= 0.f || color.a <= 0.f) return;
+  // Nothing to draw while even the darkest ring rounds to a fully clear colour: a frame otherwise
+  // blends three quarters of the screen with nothing, at a software GL's full price.
+  if (color.a * strength_ * 255.f < 0.5f) return;
   const float w = static_cast<float>(painter.width()), h = static_cast<float>(painter.height());
   const Vec2 centre{w * 0.5f, h * 0.5f}, half{w * 0.5f, h * 0.5f};
   // Three ellipses: clear inside, a soft ramp, the full colour past the corners (radius √2).

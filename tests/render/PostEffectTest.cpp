@@ -2,7 +2,11 @@
 // dies down in real time; the vignette darkens the edges while time runs slow, and only then.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "platform/render/CameraShake.h"
+#include "platform/render/Painter.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Vignette.h"
 #include "tests/render/OffscreenHarness.h"
@@ -77,6 +81,26 @@ TEST(VignetteTest, DarkensTheCornersAndLeavesTheMiddleWhileTimeIsSlow) {
   h.scene.time().SetTimeScale(1);
   for (int i = 0; i < 60; ++i) h.Frame();
   ExpectRgb(h.At(1, 1), 255, 255, 255);
+}
+
+// Time eased back from a slowdown can stay a hair under 1 (the nearest float below it); the
+// vignette is then gone, and costs no drawing either.
+TEST(VignetteTest, NothingIsDrawnOnceTimeIsAlmostNormal) {
+  OffscreenHarness h(200, 100, 5);
+  h.camera->backgroundColor = Color::White();
+  auto* v = h.camera->object().AddComponent<Vignette>();
+  h.scene.time().SetTimeScale(0.15f);
+  for (int i = 0; i < 30; ++i) h.Frame();
+  ASSERT_GT(v->strength(), 0.95f);
+  for (float almost : {std::nextafter(1.f, 0.f), 0.9999f}) {
+    h.scene.time().SetTimeScale(almost);
+    for (int i = 0; i < 120; ++i) h.Frame();
+    EXPECT_EQ(v->strength(), 0) << almost;
+    const std::uint64_t before = h.renderer->painter().drawCalls();
+    h.Frame();
+    EXPECT_EQ(h.renderer->painter().drawCalls(), before) << "no triangle for the vignette at " << almost;
+    ExpectRgb(h.At(1, 1), 255, 255, 255, 0);
+  }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@ runs, and writes the figures as JSON for table.py:
 
   start-up: wall time from starting the process to its first presented frame, read as the moment
             its line saying so arrives (hurtle --startup-report prints its report, bare_window
-            "presented"), against bare_window, which opens a window with a renderer and presents
-            once; the time either takes to end afterwards (the game tears its scene, its sound and
+            "presented"), against bare_window, which opens the game's own window (the same
+            software GL threads, planes and vsync) and presents once; the time either takes to end afterwards (the game tears its scene, its sound and
             its stores down) is no part of the start;
   frames:   processor seconds (user + system, the process and its children) per frame of a driven
             run in a window, during a push and with the levels menu open, against bare_window's clear
