@@ -654,13 +654,13 @@ def level_drop():
     """A cliff with ledges, two bombs held on a lipped ledge, a falling block, a row of floor bombs
     under a bomb rain, a spike that rises when something rolls over it and a bow on the end wall.
     The second level: a low cliff, and bombs that throw and sting more than they break."""
-    top = 10
+    top = 7
     camera = (-18, -6, 44, 30)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, x0=-20, bottom=-12),
         ground("Floor", rect(6, -12, 40, 0), GROUND_DARK),
         ground("RightWall", rect(40, -12, 44, 30), STONE),
-        box("Ledge1", [14, 9], [5, 0.6], STONE, angle=-12),
+        box("Ledge1", [14, top - 1], [5, 0.6], STONE, angle=-12),
         *lipped_ledge("Ledge2", [22, 4], 6, 10),
         item("FallingBlock", "FallingBlock", (17.5, 1.5)),
         *[bomb(name, pos, **DROP_BOMB) for name, pos in (("Bomb1", (21, 4.7)), ("Bomb2", (23.2, 5.1)))],
@@ -672,7 +672,7 @@ def level_drop():
         item("Spike", "Spike", (38.2, 0.2)),
         zone("SpikeZone", (37, 1.5), (6, 3), [call("Spike:Spike", "StartSpike")], limit=1),
         shooter("ArrowShooter", (39.4, 2.5), angle=180),
-        *coins((12, 9.5), (29.5, 1.3)),
+        *coins((12, top - 0.5), (29.5, 1.3)),
         backdrop(camera, "#EDB58A", "#D9986A", 0, seed=2, sun_at=(34, 24), sun_colour="#FFE08A"),
     ]
     return level("Drop", top, camera, (8, 12.5, 36, 20), "#F2C79B", children)
