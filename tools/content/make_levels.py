@@ -681,32 +681,49 @@ def level_drop():
 def level_ramps():
     """An icy ramp throws the figure over a gap; a kicker waits below, pistons at the landing. The
     coins on the ramp lie just above it, where the figure slides."""
-    top = 12
-    ramp = [[6, -20], [6, top], [10, top - 1], [38, 2], [44, 3.2], [46, 4.2], [46, -20]]
-    landing = [[62, -20], [62, 3], [70, 2], [96, -2], [96, -20]]
+    top = 10
+    pit = 0  # the pit's floor
+    # The plateau's edge rounds off into the ramp, so that a cart rolls over it instead of tipping.
+    surface = [[6, top], [8, top - 0.15], [10, top - 0.5], [12, top - 1.05], [14, top - 1.7], [38, 2], [44, 3.2],
+               [46, 4.2]]
+    ramp = [[6, -20], *surface, [46, -20]]
+    # Beyond the gap a bank rises to the landing, and the landing falls away as the long throws come
+    # down, so that they land along it.
+    slope = [[64, 3], [68, 2], [84, -5], [96, -6]]
+    landing = [[60, -20], [60, pit], *slope, [96, -20]]
+
+    def along(line, x):
+        for (x0, y0), (x1, y1) in zip(line, line[1:]):
+            if x0 <= x <= x1:
+                return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+        raise ValueError(x)
+
+    # The saucer sets the figure down low over the landing, from where it is thrown down onto it.
+    teleport = [[x, round(along(slope, x) + 4.5, 2)] for x in (66, 84, 92)]
+    teleport += [[x, round(y + 1.5, 2)] for x, y in reversed(teleport)]
     camera = (-18, -10, 100, 34)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, colour=ICE_DARK),
         # Icy, yet rough enough that a figure tumbling down it does not strike the ice at speed.
         ground("Ramp", ramp, RAMP, friction=0.3),
-        ground("Pit", rect(46, -20, 62, -4), RAMP_DARK),
+        ground("Pit", rect(46, -20, 60, pit), RAMP_DARK),
         ground("Landing", landing, RAMP_DARK, friction=0.4),
         ground("EndWall", rect(96, -20, 100, 24), STONE),
         # Where the falls into the pit come down.
-        kicker("PitKicker", (58, -3.4), force=14, kicks=1, spread=25),
-        # The pushers stand one after the other on the landing, raised by one zone: the first where
-        # a short landing ends, the second where the landing flattens out.
-        *piston("Pusher1", (73, 0.3), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        *piston("Pusher2", (76, -0.15), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        zone("PusherZone", (77, 2), (12, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
+        kicker("PitKicker", (56.5, pit + 0.6), force=14, kicks=1, spread=25),
+        # The pushers stand one after the other in the landing, raised by one zone, where the short
+        # landings slide down to.
+        *piston("Pusher1", (73, round(along(slope, 73) - 1.24, 2)), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        *piston("Pusher2", (76, round(along(slope, 76) - 1.24, 2)), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        zone("PusherZone", (77, along(slope, 77) + 1.5), (12, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
                                             call("Pusher2:MovingBlockRb", "StartMovingForward")], limit=1),
-        zone("PitZone", (54, -1), (14, 4), [call("PitSpike:Spike", "StartSpike")], limit=1),
-        # At the foot of the landing's wall, where what falls short of the landing slides down.
-        item("Spike", "PitSpike", (60.8, -3.4)),
-        *coins((24, 7.7), (34, 4.19), (66, 3.7), (75, 2.4)),
+        zone("PitZone", (54, pit + 3), (14, 4), [call("PitSpike:Spike", "StartSpike")], limit=1),
+        # At the foot of the bank, where what falls short of the landing slides down.
+        item("Spike", "PitSpike", (59, pit + 0.6)),
+        *coins(*[(x, round(along(surface, x) + 0.9, 2)) for x in (24, 34)], (66, 3.7), (75, round(along(slope, 75) + 2, 2))),
         backdrop(camera, "#D5EAF5", "#E9F5FA", 0, seed=3, sun_at=(80, 28), clouds=6),
     ]
-    return level("Ramps", top, camera, (10, top + 4, 90, top + 12), "#B8E2F2", children,
+    return level("Ramps", top, camera, teleport, "#B8E2F2", children,
                  restart=[call("Pusher%d:MovingBlockRb" % i, "InstantlyBack") for i in (1, 2)])
 
 
