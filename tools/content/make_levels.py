@@ -887,7 +887,9 @@ def level_spike_pit():
     any of its keys (on the slope, where the slope meets the trapdoor and on the trapdoor) opens it
     to a shaft with shock fields across it and a kicker and bombs at its foot."""
     top = 26
-    camera = (-18, -38, 74, 82)  # what the camera may show; the backdrop fills it
+    # What the camera may show; the backdrop fills it. The sky over the pit stands low, so that what
+    # rises from the plateau falls back from no great height.
+    camera = (-18, -38, 74, 46)
     # The figure lands left of the trapdoor, the fast vehicles by the right wall: both slopes are
     # slippery, so that what lands on them slides over the spikes to the trapdoor. The plateau
     # stands low over the pit; the saucer's teleport area lies higher, over the whole pit.
@@ -902,7 +904,7 @@ def level_spike_pit():
         ground("PitFloorRight", [[55, -40], [55, 0], list(right_top), [70, -40]], PIT, friction=0.15),
         # The shaft's foot dips to the middle, onto the kicker.
         ground("ShaftFloor", [[47, -40], [47, foot + 1.5], [51, foot], [55, foot + 1.5], [55, -40]], ROCK_DARK),
-        ground("RightWall", rect(70, -40, 74, 82), ROCK_DARK),
+        ground("RightWall", rect(70, -40, 74, 46), ROCK_DARK),
         # Under the plateau's edge a ledge breaks the short falls; over the right slope one catches
         # what flies far.
         box("Ledge1", (20, 19.5), (8, 0.8), PIT_LEDGE, angle=-20),
