@@ -664,8 +664,9 @@ def level_drop():
         *lipped_ledge("Ledge2", [22, 4], 6, 10),
         item("FallingBlock", "FallingBlock", (17.5, 1.5)),
         *[bomb(name, pos, **DROP_BOMB) for name, pos in (("Bomb1", (21, 4.7)), ("Bomb2", (23.2, 5.1)))],
-        # At full strength: weaker blasts could leave a cart's rider wedged by them, shaking without end.
-        *bomb_row("FloorBomb", 27, 0.6, 2),
+        # Just past the lipped ledge, where the falls off the low cliff end. At full strength: weaker
+        # blasts could leave a cart's rider wedged by them, shaking without end.
+        *bomb_row("FloorBomb", 26, 0.6, 2),
         rain("BombRain", (28, 16), 16, amount=5),
         box("Block1", [33.5, 1.5], [1.6, 3], WOOD, dynamic=True, mass=12),
         # What reaches the end wall rolls back onto the spike, which rises once something is near.
