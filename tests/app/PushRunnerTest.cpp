@@ -98,9 +98,8 @@ TEST_F(PushRunnerTest, APushComesToRestEvenWithALimbJammedInPlace) {
       // On the Stairs the slingshot's figure ends on the run short of the lift, a limb shaking on
       // the spot above the stop speed.
       {0, 4, 0.81648415f, 11044791669736674407ull},
-      // On the Drop the cart's rider ends on the floor between the floor bombs and the wooden block,
-      // the same way.
-      {1, 1, 0.61727005f, 13321994899019552644ull},
+      // On the Drop the cart's rider ends on the floor pressed against the wooden block, the same way.
+      {1, 1, 0.46078244f, 903064442080546241ull},
   };
   const PushRunner runner;
   for (const Case& c : cases) {

@@ -654,25 +654,26 @@ def level_drop():
     """A cliff with ledges, two bombs held on a lipped ledge, a falling block, a row of floor bombs
     under a bomb rain, a spike that rises when something rolls over it and a bow on the end wall.
     The second level: a low cliff, and bombs that throw and sting more than they break."""
-    top = 10
+    top = 7
     camera = (-18, -6, 44, 30)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, x0=-20, bottom=-12),
         ground("Floor", rect(6, -12, 40, 0), GROUND_DARK),
         ground("RightWall", rect(40, -12, 44, 30), STONE),
-        box("Ledge1", [14, 9], [5, 0.6], STONE, angle=-12),
+        box("Ledge1", [14, top - 1], [5, 0.6], STONE, angle=-12),
         *lipped_ledge("Ledge2", [22, 4], 6, 10),
         item("FallingBlock", "FallingBlock", (17.5, 1.5)),
         *[bomb(name, pos, **DROP_BOMB) for name, pos in (("Bomb1", (21, 4.7)), ("Bomb2", (23.2, 5.1)))],
-        # At full strength: weaker blasts could leave a cart's rider wedged by them, shaking without end.
-        *bomb_row("FloorBomb", 27, 0.6, 2),
+        # Just past the lipped ledge, where the falls off the low cliff end. At full strength: weaker
+        # blasts could leave a cart's rider wedged by them, shaking without end.
+        *bomb_row("FloorBomb", 26, 0.6, 2),
         rain("BombRain", (28, 16), 16, amount=5),
         box("Block1", [33.5, 1.5], [1.6, 3], WOOD, dynamic=True, mass=12),
         # What reaches the end wall rolls back onto the spike, which rises once something is near.
         item("Spike", "Spike", (38.2, 0.2)),
         zone("SpikeZone", (37, 1.5), (6, 3), [call("Spike:Spike", "StartSpike")], limit=1),
         shooter("ArrowShooter", (39.4, 2.5), angle=180),
-        *coins((12, 9.5), (29.5, 1.3)),
+        *coins((12, top - 0.5), (29.5, 1.3)),
         backdrop(camera, "#EDB58A", "#D9986A", 0, seed=2, sun_at=(34, 24), sun_colour="#FFE08A"),
     ]
     return level("Drop", top, camera, (8, 12.5, 36, 20), "#F2C79B", children)
@@ -681,32 +682,49 @@ def level_drop():
 def level_ramps():
     """An icy ramp throws the figure over a gap; a kicker waits below, pistons at the landing. The
     coins on the ramp lie just above it, where the figure slides."""
-    top = 12
-    ramp = [[6, -20], [6, top], [10, top - 1], [38, 2], [44, 3.2], [46, 4.2], [46, -20]]
-    landing = [[62, -20], [62, 3], [70, 2], [96, -2], [96, -20]]
+    top = 10
+    pit = 0  # the pit's floor
+    # The plateau's edge rounds off into the ramp, so that a cart rolls over it instead of tipping.
+    surface = [[6, top], [8, top - 0.15], [10, top - 0.5], [12, top - 1.05], [14, top - 1.7], [38, 2], [44, 3.2],
+               [46, 4.2]]
+    ramp = [[6, -20], *surface, [46, -20]]
+    # Beyond the gap a bank rises to the landing, and the landing falls away as the long throws come
+    # down, so that they land along it.
+    slope = [[64, 3], [68, 2], [84, -5], [96, -6]]
+    landing = [[60, -20], [60, pit], *slope, [96, -20]]
+
+    def along(line, x):
+        for (x0, y0), (x1, y1) in zip(line, line[1:]):
+            if x0 <= x <= x1:
+                return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+        raise ValueError(x)
+
+    # The saucer sets the figure down low over the landing, from where it is thrown down onto it.
+    teleport = [[x, round(along(slope, x) + 4.5, 2)] for x in (66, 84, 92)]
+    teleport += [[x, round(y + 1.5, 2)] for x, y in reversed(teleport)]
     camera = (-18, -10, 100, 34)  # what the camera may show; the backdrop fills it
     children = [
         plateau(6, top, colour=ICE_DARK),
         # Icy, yet rough enough that a figure tumbling down it does not strike the ice at speed.
         ground("Ramp", ramp, RAMP, friction=0.3),
-        ground("Pit", rect(46, -20, 62, -4), RAMP_DARK),
+        ground("Pit", rect(46, -20, 60, pit), RAMP_DARK),
         ground("Landing", landing, RAMP_DARK, friction=0.4),
         ground("EndWall", rect(96, -20, 100, 24), STONE),
         # Where the falls into the pit come down.
-        kicker("PitKicker", (58, -3.4), force=14, kicks=1, spread=25),
-        # The pushers stand one after the other on the landing, raised by one zone: the first where
-        # a short landing ends, the second where the landing flattens out.
-        *piston("Pusher1", (73, 0.3), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        *piston("Pusher2", (76, -0.15), (0, 3), seconds=0.6, cycled=False, state="stopped"),
-        zone("PusherZone", (77, 2), (12, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
+        kicker("PitKicker", (56.5, pit + 0.6), force=14, kicks=1, spread=25),
+        # The pushers stand one after the other in the landing, raised by one zone, where the short
+        # landings slide down to.
+        *piston("Pusher1", (73, round(along(slope, 73) - 1.24, 2)), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        *piston("Pusher2", (76, round(along(slope, 76) - 1.24, 2)), (0, 3), seconds=0.6, cycled=False, state="stopped"),
+        zone("PusherZone", (77, along(slope, 77) + 1.5), (12, 4), [call("Pusher1:MovingBlockRb", "StartMovingForward"),
                                             call("Pusher2:MovingBlockRb", "StartMovingForward")], limit=1),
-        zone("PitZone", (54, -1), (14, 4), [call("PitSpike:Spike", "StartSpike")], limit=1),
-        # At the foot of the landing's wall, where what falls short of the landing slides down.
-        item("Spike", "PitSpike", (60.8, -3.4)),
-        *coins((24, 7.7), (34, 4.19), (66, 3.7), (75, 2.4)),
+        zone("PitZone", (54, pit + 3), (14, 4), [call("PitSpike:Spike", "StartSpike")], limit=1),
+        # At the foot of the bank, where what falls short of the landing slides down.
+        item("Spike", "PitSpike", (59, pit + 0.6)),
+        *coins(*[(x, round(along(surface, x) + 0.9, 2)) for x in (24, 34)], (66, 3.7), (75, round(along(slope, 75) + 2, 2))),
         backdrop(camera, "#D5EAF5", "#E9F5FA", 0, seed=3, sun_at=(80, 28), clouds=6),
     ]
-    return level("Ramps", top, camera, (10, top + 4, 90, top + 12), "#B8E2F2", children,
+    return level("Ramps", top, camera, teleport, "#B8E2F2", children,
                  restart=[call("Pusher%d:MovingBlockRb" % i, "InstantlyBack") for i in (1, 2)])
 
 
@@ -873,7 +891,9 @@ def level_spike_pit():
     any of its keys (on the slope, where the slope meets the trapdoor and on the trapdoor) opens it
     to a shaft with shock fields across it and a kicker and bombs at its foot."""
     top = 26
-    camera = (-18, -38, 74, 82)  # what the camera may show; the backdrop fills it
+    # What the camera may show; the backdrop fills it. The sky over the pit stands low, so that what
+    # rises from the plateau falls back from no great height.
+    camera = (-18, -38, 74, 46)
     # The figure lands left of the trapdoor, the fast vehicles by the right wall: both slopes are
     # slippery, so that what lands on them slides over the spikes to the trapdoor. The plateau
     # stands low over the pit; the saucer's teleport area lies higher, over the whole pit.
@@ -888,7 +908,7 @@ def level_spike_pit():
         ground("PitFloorRight", [[55, -40], [55, 0], list(right_top), [70, -40]], PIT, friction=0.15),
         # The shaft's foot dips to the middle, onto the kicker.
         ground("ShaftFloor", [[47, -40], [47, foot + 1.5], [51, foot], [55, foot + 1.5], [55, -40]], ROCK_DARK),
-        ground("RightWall", rect(70, -40, 74, 82), ROCK_DARK),
+        ground("RightWall", rect(70, -40, 74, 46), ROCK_DARK),
         # Under the plateau's edge a ledge breaks the short falls; over the right slope one catches
         # what flies far.
         box("Ledge1", (20, 19.5), (8, 0.8), PIT_LEDGE, angle=-20),
