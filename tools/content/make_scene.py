@@ -537,7 +537,7 @@ def main():
         # little and the fast, deep levels bought last far more, as the doubling prices need. A
         # fracture's base (5) is one more than the hardest strong hit pays (1 + 3 below 13), so a bone
         # that breaks always pays more than a bump; air time and flips pay enough to be worth chasing.
-        "PriceForStrongHit": 1, "PriceForBoneBreaking": 5, "PriceForAirtime": 3, "PriceForFlip": 3,
+        "PriceForStrongHit": 1, "PriceForBoneBreaking": 4, "PriceForAirtime": 3, "PriceForFlip": 3,
         "PriceForVehicleBreaking": 2},
         {"type": "DailyRewardSystem", "_rewardIntervalInHours": 24, "_maxDayAmount": DAYS},
         {"type": "NotificationManager"}]}
